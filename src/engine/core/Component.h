@@ -1,0 +1,125 @@
+#pragma once
+// Component: the base of every behaviour attached to a scene object. The engine calls its hooks
+// at fixed moments of the frame (see World); routines started on it end with it.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Life.h"
+#include "engine/core/Math.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+
+class SceneObject;
+class World;
+class Reflector;
+class Collider2D;
+struct TypeInfo;
+
+/// A pointer event as components receive it: where the pointer is on the screen (pixels of the
+/// reference canvas) and in the world (on the z = 0 plane of the main camera).
+struct PointerEvent {
+    Vec2 screenPosition;
+    Vec2 worldPosition;
+    Vec2 delta;
+    int pointerId = 0;
+};
+
+/// Lists components that must stand on the same object; adding the owner adds them first.
+template <typename... Ts>
+struct RequiredComponents;
+
+class Component {
+  public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    // Hooks, named after the moment they run at. -----------------------------------------------
+    /// When the object is created or first becomes active (once).
+    virtual void OnCreate() {}
+    /// Once, before the component's first frame, while active and enabled.
+    virtual void OnStart() {}
+    /// Every frame while active and enabled.
+    virtual void OnUpdate() {}
+    /// Whenever the component becomes active and enabled.
+    virtual void OnEnable() {}
+    /// Whenever it stops being active and enabled.
+    virtual void OnDisable() {}
+    /// When it is destroyed (only if OnCreate ran).
+    virtual void OnDestroy() {}
+    /// Pointer pressed on this object, entering it while pressed, released after a press on it.
+    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPointerEnter(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEvent&) {}
+    /// Drag of a user-interface element that began on this object.
+    virtual void OnBeginDrag(const PointerEvent&) {}
+    virtual void OnDrag(const PointerEvent&) {}
+    virtual void OnEndDrag(const PointerEvent&) {}
+    /// Another collider entered a trigger volume of this object.
+    virtual void OnTriggerEnter(Collider2D&) {}
+    /// Lists the scene-set fields and the scene-control methods (see reflect/Reflect.h).
+    virtual void Reflect(Reflector&) {}
+    /// Engine-internal: the component has just been attached to its object (before OnCreate).
+    virtual void OnAttach() {}
+
+    // Access. --------------------------------------------------------------------------------
+    SceneObject& Object() const { return *object_; }
+    World& GetWorld() const;
+    LifeToken* Life() const { return life_; }
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    /// The registered type name (or the C++ name for unregistered test types).
+    const std::string& TypeName() const;
+    const TypeInfo* Type() const { return type_; }
+    uint64_t CreationOrder() const { return order_; }
+    bool Created() const { return created_; }
+    bool Started() const { return started_; }
+    /// Destroy() was asked for this component or its object.
+    bool DestroyRequested() const;
+
+    template <typename T>
+    T* GetComponent() const;
+
+    // Routines and delayed calls. --------------------------------------------------------------
+    /// Starts a routine on this component; its first step runs inside this call. Routines end
+    /// with the component and when its object is deactivated.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+    /// Calls a reflected method of this component by name after `delay` seconds of scaled time.
+    void Invoke(const std::string& method, float delay);
+    /// Calls `fn` after `delay` seconds of scaled time, unless the component is destroyed first.
+    void InvokeLater(std::function<void()> fn, float delay);
+
+  private:
+    friend class SceneObject;
+    friend class World;
+    friend class Scheduler;
+
+    SceneObject* object_ = nullptr;
+    LifeToken* life_ = LifeToken::Create();
+    const TypeInfo* type_ = nullptr;
+    uint64_t order_ = 0;
+    size_t indexAll_ = SIZE_MAX;
+    size_t indexUpdate_ = SIZE_MAX;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool enableCalled_ = false;
+    bool started_ = false;
+    bool pendingStart_ = false;
+    bool wantsUpdate_ = false;
+    bool destroyRequested_ = false;
+    bool inBatch_ = false;
+    std::vector<RoutineState*> routines_;
+};
+
+/// Stops a whole object or one component at the end of this frame (or after `delay` seconds).
+void Destroy(SceneObject* object, float delay = 0);
+void Destroy(Component* component, float delay = 0);
+
+}  // namespace engine

@@ -1,0 +1,220 @@
+#pragma once
+// World: owns every scene object, template and asset of a running game and runs the frame loop.
+//
+// One frame, in order:
+//   1. input events are delivered (systems' OnInput);
+//   2. components created or activated since the last frame get OnStart, in creation order;
+//   3. OnUpdate of every active, enabled component, in creation order;
+//   4. routines whose waits are over resume, first in first out; delayed calls run;
+//   5. physics triggers (systems' OnPhysics);
+//   6. everything whose destruction was asked for is destroyed;
+//   7. a pending scene change takes effect;
+//   8. render (systems' OnRender).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/routine/Scheduler.h"
+
+namespace engine {
+
+class TypeRegistry;
+class Assets;
+
+/// A platform part that takes part in the frame (input, physics, rendering, audio).
+class System {
+  public:
+    virtual ~System() = default;
+    virtual void OnInput(World&) {}
+    virtual void OnPhysics(World&) {}
+    virtual void OnRender(World&) {}
+    /// Called before a component is freed, so systems can drop what they hold of it.
+    virtual void OnComponentDestroyed(Component&) {}
+};
+
+class World {
+  public:
+    World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    /// The world that static game code (singletons, Time, Random, Log) talks to.
+    static World& Current();
+    static World* CurrentOrNull();
+    void MakeCurrent();
+    /// A number unique to this world for the whole run (never reused).
+    uint64_t Serial() const { return serial_; }
+
+    // Objects. ---------------------------------------------------------------------------------
+    /// Creates an active object at the scene root (or under `parent`, at local position 0).
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    /// Creates a template object: outside every scene, it never starts or updates.
+    SceneObject* CreateTemplateObject(std::string name, SceneObject* parent = nullptr);
+    /// Destruction takes effect at the end of the frame, or after `delay` seconds (scaled).
+    void Destroy(SceneObject* object, float delay = 0);
+    void Destroy(Component* component, float delay = 0);
+    /// Destroys at once every scene object that does not survive scene loads (scene changes).
+    void DestroySceneObjects();
+
+    /// While a batch is open, new components do not get OnCreate; closing the outermost batch
+    /// runs OnCreate and OnEnable for them in creation order (scene loads, Instantiate).
+    void BeginBatch();
+    void EndBatch();
+
+    // Lookup (templates are never found). -------------------------------------------------------
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : components_)
+            if (c && !c->destroyRequested_ && (includeInactive || c->object_->activeInHierarchy_))
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (c && !c->destroyRequested_ && (includeInactive || c->object_->activeInHierarchy_))
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    /// The first active object with this name, in creation order.
+    SceneObject* FindObject(const std::string& name) const;
+    /// The first active object with this tag.
+    SceneObject* FindWithTag(const std::string& tag) const;
+    std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
+    /// Live (not template) objects, in creation order; entries may be null until the frame ends.
+    const std::vector<SceneObject*>& Objects() const { return objects_; }
+    /// Number of live scene objects (not templates).
+    size_t ObjectCount() const { return objectCount_; }
+    /// Live components in creation order; entries may be null until the frame ends.
+    const std::vector<Component*>& AllComponents() const { return components_; }
+
+    // The frame. --------------------------------------------------------------------------------
+    /// Runs one frame with the given real frame time (capped at 0.1 s, then scaled).
+    void Step(float realFrameTime);
+    /// Steps `frames` frames of `frameTime` seconds each.
+    void StepFrames(int frames, float frameTime);
+    /// Runs `apply` at step 7 of this frame (a later request replaces an earlier one).
+    void SetPendingSceneChange(std::function<void()> apply);
+    bool HasPendingSceneChange() const { return static_cast<bool>(pendingSceneChange_); }
+    /// Calls `fn` after `delay` seconds (scaled, or real) unless `owner` is destroyed first.
+    void InvokeLater(Component* owner, std::function<void()> fn, float delay, bool realTime = false);
+
+    /// Asks the application to quit (the app loop ends after this frame).
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    // Parts. ------------------------------------------------------------------------------------
+    Clock& GetClock() { return clock_; }
+    const Clock& GetClock() const { return clock_; }
+    RandomSource& GetRandom() { return random_; }
+    LogSink& Logs() { return logs_; }
+    Scheduler& GetScheduler() { return scheduler_; }
+    TypeRegistry& Types() { return *types_; }
+    Assets& GetAssets() { return *assets_; }
+
+    template <typename T>
+    T* AddSystem(std::unique_ptr<T> system) {
+        T* raw = system.get();
+        systems_.push_back(std::move(system));
+        return raw;
+    }
+    template <typename T>
+    T* GetSystem() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    /// Storage of a class-wide field for this world (see ClassField.h).
+    template <typename T>
+    T& ClassFieldSlot(const void* key, const T& initial) {
+        auto& slot = classFields_[key];
+        if (!slot) slot = std::make_unique<Slot<T>>(initial);
+        return static_cast<Slot<T>*>(slot.get())->value;
+    }
+
+  private:
+    friend class SceneObject;
+    friend class Component;
+
+    struct SlotBase {
+        virtual ~SlotBase() = default;
+    };
+    template <typename T>
+    struct Slot : SlotBase {
+        explicit Slot(const T& v) : value(v) {}
+        T value;
+    };
+    struct DelayedCall {
+        Component* owner;
+        LifeToken* ownerLife;
+        std::function<void()> fn;
+        double due;
+        int64_t frame;
+        bool realTime;
+    };
+
+    SceneObject* NewObject(std::string name, SceneObject* parent, bool isTemplate);
+    void RegisterComponent(Component* c);
+    void RunCreate(Component* c);
+    void Activate(SceneObject* root);
+    void Deactivate(SceneObject* root);
+    void QueueStart(Component* c);
+    void RunStarts();
+    void RunUpdates();
+    void RunDelayedCalls();
+    void RunDestructions();
+    void DestroyNow(SceneObject* object);
+    void DestroyComponentNow(Component* c);
+    void Compact();
+    template <typename Fn>
+    void Guard(Component* c, const char* hook, Fn&& fn);
+    friend void GuardHook(Component* c, const char* hook, const std::function<void()>& fn);
+
+    uint64_t serial_;
+    World* previous_ = nullptr;
+    Clock clock_;
+    RandomSource random_;
+    LogSink logs_;
+    Scheduler scheduler_;
+    std::unique_ptr<TypeRegistry> types_;
+    std::unique_ptr<Assets> assets_;
+    std::vector<std::unique_ptr<System>> systems_;
+
+    std::vector<SceneObject*> objects_;    // scene objects (owned), creation order
+    std::vector<SceneObject*> templates_;  // template objects (owned)
+    std::vector<Component*> components_;   // scene components, creation order
+    std::vector<Component*> updaters_;     // those that override OnUpdate
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> batchCreated_;
+    std::vector<Ref<SceneObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    std::vector<DelayedCall> delayed_;
+    std::unordered_map<const void*, std::unique_ptr<SlotBase>> classFields_;
+    std::function<void()> pendingSceneChange_;
+    size_t objectCount_ = 0;
+    uint64_t nextObjectId_ = 1;
+    uint64_t nextComponentOrder_ = 1;
+    int batchDepth_ = 0;
+    bool needsCompact_ = false;
+    bool quitRequested_ = false;
+    bool tearingDown_ = false;
+};
+
+/// Runs a hook of a component, logging an escaping exception with the component's type and object.
+void GuardHook(Component* c, const char* hook, const std::function<void()>& fn);
+
+}  // namespace engine

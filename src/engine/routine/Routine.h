@@ -1,0 +1,158 @@
+#pragma once
+// Routines: resumable operations written as C++20 coroutines. A routine belongs to a component;
+// it runs its first step inside the call that starts it and then interleaves with the frame loop
+// at its waits: the next frame, seconds of scaled or real time, or the end of another routine.
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <utility>
+
+namespace engine {
+
+class Component;
+struct RoutineState;
+
+/// The coroutine type of every routine. Move-only; owns its coroutine frame.
+class [[nodiscard]] Routine {
+  public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_resume() const noexcept {}
+    };
+
+    struct promise_type {
+        std::coroutine_handle<> continuation;  // the routine awaiting this one, if any
+        RoutineState* state = nullptr;         // the started chain this frame runs in
+        std::exception_ptr exception;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { exception = std::current_exception(); }
+    };
+
+    /// Awaiting a routine runs it as part of the awaiting chain; the awaiter goes on in the
+    /// same frame in which the awaited routine ends (at once when it never suspends).
+    struct Awaiter {
+        Handle child;
+        bool await_ready() const noexcept { return !child || child.done(); }
+        std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        void await_resume() const;
+    };
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            Destroy();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { Destroy(); }
+
+    Awaiter operator co_await() const& noexcept { return Awaiter{handle_}; }
+    Awaiter operator co_await() const&& noexcept { return Awaiter{handle_}; }
+
+    bool Valid() const { return static_cast<bool>(handle_); }
+    bool Done() const { return !handle_ || handle_.done(); }
+    Handle GetHandle() const { return handle_; }
+
+  private:
+    void Destroy() {
+        if (handle_) handle_.destroy();
+        handle_ = {};
+    }
+    Handle handle_;
+};
+
+/// What a suspended routine chain is waiting for.
+enum class WaitKind : uint8_t { None, NextFrame, ScaledSeconds, RealSeconds };
+
+/// The control block of one started routine (a chain of awaited routines with one root).
+struct RoutineState {
+    Routine root;
+    Component* owner = nullptr;
+    uint32_t refs = 1;  // the owner's list holds one; the scheduler queue and handles add theirs
+    uint64_t id = 0;
+    bool running = false;
+    bool stopped = false;
+    bool finished = false;
+    bool queued = false;
+    bool inPass = false;  // being resumed by the scheduler's pass
+    // The current wait.
+    WaitKind wait = WaitKind::None;
+    int64_t waitFrame = 0;  // frame in which the wait began
+    double waitUntil = 0;   // clock total at which a timed wait is over
+    std::coroutine_handle<> resumeAt;
+
+    void Retain() { ++refs; }
+    void Release() {
+        if (--refs == 0) delete this;
+    }
+};
+
+/// A handle that lets code stop a routine it started. Empty handles are ignored.
+class RoutineHandle {
+  public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(RoutineState* s) : state_(s) {
+        if (state_) state_->Retain();
+    }
+    RoutineHandle(const RoutineHandle& o) : state_(o.state_) {
+        if (state_) state_->Retain();
+    }
+    RoutineHandle& operator=(const RoutineHandle& o) {
+        if (o.state_) o.state_->Retain();
+        if (state_) state_->Release();
+        state_ = o.state_;
+        return *this;
+    }
+    ~RoutineHandle() {
+        if (state_) state_->Release();
+    }
+    /// True while the routine has neither finished nor been stopped.
+    bool Running() const { return state_ && !state_->finished && !state_->stopped; }
+    explicit operator bool() const { return state_ != nullptr; }
+    RoutineState* State() const { return state_; }
+
+  private:
+    RoutineState* state_ = nullptr;
+};
+
+// Awaitables ------------------------------------------------------------------------------------
+
+/// Resume in the next frame.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+/// Resume in the first frame (counted from the next one) whose summed scaled frame times reach
+/// the given seconds; never while the time scale is 0.
+struct WaitForSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+/// The same in real time: the time scale does not slow or stop it.
+struct WaitForRealSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+}  // namespace engine

@@ -1,0 +1,169 @@
+#include "engine/routine/Scheduler.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+// Tolerance for summed frame times: 18 frames of 1/60 s reach a wait of 0.3 s.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+    if (auto c = h.promise().continuation) return c;
+    return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept {
+    child.promise().continuation = parent;
+    child.promise().state = parent.promise().state;
+    return child;  // runs the awaited routine's first step now
+}
+
+void Routine::Awaiter::await_resume() const {
+    if (child && child.promise().exception) std::rethrow_exception(child.promise().exception);
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const {
+    World::Current().GetScheduler().Enqueue(h.promise().state, h, WaitKind::NextFrame, 0);
+}
+void WaitForSeconds::await_suspend(Routine::Handle h) const {
+    World::Current().GetScheduler().Enqueue(h.promise().state, h, WaitKind::ScaledSeconds, seconds);
+}
+void WaitForRealSeconds::await_suspend(Routine::Handle h) const {
+    World::Current().GetScheduler().Enqueue(h.promise().state, h, WaitKind::RealSeconds, seconds);
+}
+
+Scheduler::~Scheduler() {
+    for (RoutineState* s : queue_) s->Release();
+}
+
+RoutineHandle Scheduler::Start(Component* owner, Routine routine) {
+    if (!routine.Valid()) return {};
+    auto* state = new RoutineState();
+    state->id = nextId_++;
+    state->owner = owner;
+    state->root = std::move(routine);
+    state->root.GetHandle().promise().state = state;
+    state->resumeAt = state->root.GetHandle();
+    owner->routines_.push_back(state);  // the owner's list holds the first reference
+    RoutineHandle handle(state);
+    Resume(state);
+    return handle;
+}
+
+void Scheduler::Enqueue(RoutineState* state, std::coroutine_handle<> resumeAt, WaitKind kind,
+                        double seconds) {
+    if (!state) return;  // a routine awaited outside any started chain: nothing can resume it
+    state->wait = kind;
+    state->resumeAt = resumeAt;
+    state->waitFrame = clock_ ? clock_->frameCount : 0;
+    if (kind == WaitKind::ScaledSeconds) state->waitUntil = (clock_ ? clock_->time : 0) + seconds;
+    if (kind == WaitKind::RealSeconds) state->waitUntil = (clock_ ? clock_->unscaledTime : 0) + seconds;
+    if (!state->queued) {
+        state->queued = true;
+        if (state->inPass) return;  // ResumeDue keeps it in its place
+        state->Retain();
+        queue_.push_back(state);
+    }
+}
+
+bool Scheduler::IsDue(const RoutineState* s, const Clock& clock) const {
+    if (s->waitFrame >= clock.frameCount) return false;  // waits count from the next frame on
+    switch (s->wait) {
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::ScaledSeconds:
+            return clock.timeScale != 0 && clock.time + kTimeEpsilon >= s->waitUntil;
+        case WaitKind::RealSeconds:
+            return clock.unscaledTime + kTimeEpsilon >= s->waitUntil;
+        case WaitKind::None:
+            return true;
+    }
+    return true;
+}
+
+void Scheduler::ResumeDue(const Clock& clock) {
+    // A routine keeps its place in the queue for as long as it goes on waiting (a mover that
+    // waits frame after frame stays ahead of a wait that began after its first one); routines
+    // that begin waiting during this pass go to the end.
+    std::vector<RoutineState*> current;
+    current.swap(queue_);
+    keep_.clear();
+    for (size_t i = 0; i < current.size(); ++i) {
+        RoutineState* s = current[i];
+        if (s->finished || s->stopped) {
+            s->queued = false;
+            s->Release();
+            continue;
+        }
+        if (!IsDue(s, clock)) {
+            keep_.push_back(s);
+            continue;
+        }
+        s->queued = false;
+        s->wait = WaitKind::None;
+        s->inPass = true;
+        Resume(s);
+        s->inPass = false;
+        if (s->queued && !s->finished && !s->stopped) {
+            keep_.push_back(s);  // waits again: same place, same reference
+        } else {
+            s->queued = false;
+            s->Release();
+        }
+    }
+    keep_.insert(keep_.end(), queue_.begin(), queue_.end());
+    queue_.swap(keep_);
+    keep_.clear();
+}
+
+void Scheduler::Resume(RoutineState* state) {
+    if (state->finished || state->stopped) return;
+    state->running = true;
+    state->resumeAt.resume();
+    state->running = false;
+    auto root = state->root.GetHandle();
+    if (root.done() || state->stopped) {
+        if (root.done() && root.promise().exception) {
+            std::string what = "unknown exception";
+            try {
+                std::rethrow_exception(root.promise().exception);
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
+            }
+            Component* o = state->owner;
+            Log::Error("Routine of " + o->TypeName() + " on '" + o->Object().Name() + "' failed: " + what);
+        }
+        Finish(state);
+    }
+}
+
+void Scheduler::Stop(RoutineState* state) {
+    if (!state || state->finished || state->stopped) return;
+    state->stopped = true;
+    if (!state->running) Finish(state);
+}
+
+void Scheduler::Finish(RoutineState* state) {
+    if (state->finished) return;
+    state->finished = true;
+    state->root = Routine();  // destroys the chain's frames
+    if (Component* owner = state->owner) {
+        auto& list = owner->routines_;
+        auto it = std::find(list.begin(), list.end(), state);
+        if (it != list.end()) {
+            list.erase(it);
+            state->Release();
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// The scheduler keeps the routines that wait and resumes those whose wait is over, once per frame,
+// in the order in which they began waiting (first in, first out). A routine that waits again as
+// soon as it resumes keeps its place, so a piece's move that began before a swap's wait of the
+// same length arrives just before that wait ends.
+
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+
+class Scheduler {
+  public:
+    Scheduler() = default;
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+    ~Scheduler();
+
+    /// Starts a routine owned by `owner`: its first step runs inside this call.
+    RoutineHandle Start(Component* owner, Routine routine);
+    /// Stops a routine; a running one stops at its next wait.
+    void Stop(RoutineState* state);
+    /// Records the wait of a suspending chain (called by the awaitables).
+    void Enqueue(RoutineState* state, std::coroutine_handle<> resumeAt, WaitKind kind, double seconds);
+    /// Resumes every routine whose wait is over this frame.
+    void ResumeDue(const Clock& clock);
+    /// Number of routine chains waiting (benchmarks and leak checks).
+    size_t WaitingCount() const { return queue_.size(); }
+
+    void SetClock(const Clock* clock) { clock_ = clock; }
+
+  private:
+    void Resume(RoutineState* state);
+    void Finish(RoutineState* state);
+    bool IsDue(const RoutineState* s, const Clock& clock) const;
+
+    const Clock* clock_ = nullptr;
+    std::vector<RoutineState*> queue_;  // in order of the start of each wait
+    std::vector<RoutineState*> keep_;   // scratch for ResumeDue
+    uint64_t nextId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include "engine/scene/Instantiate.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace engine {
+
+namespace {
+
+struct Pair {
+    const Component* source;
+    Component* copy;
+};
+
+SceneObject* CloneTree(World& world, const SceneObject& src, SceneObject* parent,
+                       std::unordered_map<const LifeToken*, CopyContext::Target>& remap,
+                       std::vector<Pair>& pairs) {
+    SceneObject* copy = world.CreateObject(src.Name(), parent);
+    copy->SetTag(src.Tag());
+    copy->SetLocalPosition(src.LocalPosition());
+    copy->SetLocalScale(src.LocalScale());
+    if (!src.ActiveSelf()) copy->SetActive(false);
+    remap[src.Life()] = {copy, nullptr};
+    for (auto& c : src.Components()) {
+        if (c->DestroyRequested()) continue;
+        const TypeInfo* type = c->Type();
+        if (!type || !type->create) {
+            Log::Error("Instantiate: " + c->TypeName() + " on '" + src.Name() + "' is not a registered type");
+            continue;
+        }
+        Component* made = copy->AddComponentInstance(type->create(), type);
+        made->SetEnabled(c->Enabled());
+        remap[c->Life()] = {copy, made};
+        pairs.push_back({c.get(), made});
+    }
+    for (SceneObject* child : src.Children())
+        if (!child->DestroyRequested()) CloneTree(world, *child, copy, remap, pairs);
+    return copy;
+}
+
+SceneObject* Clone(const SceneObject& original, SceneObject* parent, const Vec3* position) {
+    World& world = original.GetWorld();
+    std::unordered_map<const LifeToken*, CopyContext::Target> remap;
+    std::vector<Pair> pairs;
+    world.BeginBatch();
+    SceneObject* copy = CloneTree(world, original, nullptr, remap, pairs);
+    CopyContext ctx{&remap};
+    for (const Pair& p : pairs) CopyFields(*p.copy, *p.source, ctx);
+    if (parent) copy->SetParent(parent, false);
+    if (position) copy->SetPosition(*position);
+    world.EndBatch();
+    return copy;
+}
+
+}  // namespace
+
+SceneObject* Instantiate(const SceneObject& original, Vec3 position, SceneObject* parent) {
+    return Clone(original, parent, &position);
+}
+
+SceneObject* Instantiate(const SceneObject& original, SceneObject* parent) {
+    return Clone(original, parent, nullptr);
+}
+
+}  // namespace engine

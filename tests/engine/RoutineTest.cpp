@@ -1,0 +1,233 @@
+// The routine contract: first step inside the start call, waits in scaled and real time,
+// first-in-first-out resumption, nested routines, stopping, and the g++ 12 traps.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+struct Host : Component {};
+
+class Routines : public ::testing::Test {
+  protected:
+    World world;
+    SceneObject* object = world.CreateObject("host");
+    Host* host = object->AddComponent<Host>();
+    std::vector<std::string> trace;
+};
+
+Routine Steps(std::vector<std::string>& trace, std::string name, int frames) {
+    trace.push_back(name + ".0");
+    for (int i = 1; i <= frames; ++i) {
+        co_await NextFrame{};
+        trace.push_back(name + "." + std::to_string(i));
+    }
+}
+
+Routine WaitThenNote(std::vector<std::string>& trace, float seconds, int64_t* frame) {
+    co_await WaitForSeconds{seconds};
+    *frame = Time::FrameCount();
+    trace.push_back("waited");
+}
+
+// A move-like routine: adds the frame time before its first wait, like a piece's move.
+Routine Mover(float duration, bool* arrived, int64_t* frame) {
+    float elapsed = 0;
+    while (true) {
+        if (elapsed + 1e-6f >= duration) {
+            *arrived = true;
+            *frame = Time::FrameCount();
+            co_return;
+        }
+        elapsed += Time::DeltaTime();
+        co_await NextFrame{};
+    }
+}
+
+Routine Child(std::vector<std::string>& trace) {
+    trace.push_back("child.start");
+    co_await NextFrame{};
+    trace.push_back("child.end");
+}
+
+Routine Parent(std::vector<std::string>& trace) {
+    trace.push_back("parent.start");
+    co_await Child(trace);
+    trace.push_back("parent.after");
+}
+
+Routine Immediate(int* count) {
+    ++*count;
+    co_return;
+}
+
+Routine ManyImmediate(int n, int* count) {
+    for (int i = 0; i < n; ++i) co_await Immediate(count);
+}
+
+Routine UsesCallback(std::function<int()> fn, int* out) {
+    co_await NextFrame{};
+    *out = fn();
+}
+
+Routine Throws() {
+    co_await NextFrame{};
+    throw std::runtime_error("routine broke");
+}
+
+}  // namespace
+
+TEST_F(Routines, FirstStepRunsInsideTheStartCall) {
+    host->StartRoutine(Steps(trace, "r", 2));
+    EXPECT_EQ(trace, (std::vector<std::string>{"r.0"}));
+    world.Step(1 / 60.f);
+    EXPECT_EQ(trace.back(), "r.1");
+    world.Step(1 / 60.f);
+    EXPECT_EQ(trace.back(), "r.2");
+}
+
+TEST_F(Routines, ResumeFirstInFirstOut) {
+    host->StartRoutine(Steps(trace, "a", 1));
+    host->StartRoutine(Steps(trace, "b", 1));
+    host->StartRoutine(Steps(trace, "c", 1));
+    trace.clear();
+    world.Step(1 / 60.f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.1", "b.1", "c.1"}));
+}
+
+struct WaitCase {
+    float frameTime;
+    float seconds;
+    int64_t expectedFrame;
+};
+
+class WaitSeconds : public Routines, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(WaitSeconds, ResumesInTheFirstFrameWhoseSummedTimesReachTheWait) {
+    const auto& c = GetParam();
+    int64_t frame = -1;
+    host->StartRoutine(WaitThenNote(trace, c.seconds, &frame));
+    for (int i = 0; i < 400 && frame < 0; ++i) world.Step(c.frameTime);
+    EXPECT_EQ(frame, c.expectedFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, WaitSeconds,
+                         ::testing::Values(WaitCase{1 / 60.f, 0.3f, 18}, WaitCase{1 / 30.f, 0.3f, 9},
+                                           WaitCase{1 / 144.f, 0.5f, 72}, WaitCase{0.25f, 0.3f, 3},
+                                           WaitCase{1 / 60.f, 0.0f, 1}));
+
+TEST_F(Routines, ScaledWaitsStopAtTimeScaleZeroWhileRealWaitsGoOn) {
+    bool scaledDone = false, realDone = false;
+    auto scaled = [&]() -> Routine {
+        co_await WaitForSeconds{0.1f};
+        scaledDone = true;
+    };
+    auto real = [&]() -> Routine {
+        co_await WaitForRealSeconds{0.1f};
+        realDone = true;
+    };
+    world.GetClock().timeScale = 0;
+    host->StartRoutine(scaled());
+    host->StartRoutine(real());
+    world.StepFrames(20, 1 / 60.f);
+    EXPECT_FALSE(scaledDone);
+    EXPECT_TRUE(realDone);
+    world.GetClock().timeScale = 1;
+    world.StepFrames(6, 1 / 60.f);
+    EXPECT_TRUE(scaledDone);
+}
+
+TEST_F(Routines, AMoverStartedWithAnEqualWaitFinishesFirst) {
+    for (float frameTime : {1 / 30.f, 1 / 60.f, 1 / 144.f}) {
+        bool arrived = false;
+        int64_t arrivedFrame = -1, waitedFrame = -1;
+        bool arrivedBeforeWait = false;
+        auto swap = [&]() -> Routine {
+            host->StartRoutine(Mover(0.3f, &arrived, &arrivedFrame));
+            co_await WaitForSeconds{0.3f};
+            arrivedBeforeWait = arrived;
+            waitedFrame = Time::FrameCount();
+        };
+        world.Step(frameTime);  // a swap starts inside a frame, as input arrives
+        host->StartRoutine(swap());
+        for (int i = 0; i < 100 && waitedFrame < 0; ++i) world.Step(frameTime);
+        EXPECT_TRUE(arrivedBeforeWait) << "frame time " << frameTime;
+        EXPECT_EQ(arrivedFrame, waitedFrame) << "frame time " << frameTime;
+    }
+}
+
+TEST_F(Routines, AwaitingARoutineGoesOnInTheFrameItEnds) {
+    host->StartRoutine(Parent(trace));
+    EXPECT_EQ(trace, (std::vector<std::string>{"parent.start", "child.start"}));
+    world.Step(1 / 60.f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"parent.start", "child.start", "child.end", "parent.after"}));
+}
+
+TEST_F(Routines, DestroyingTheOwnerOrDeactivatingItsObjectStopsItsRoutines) {
+    host->StartRoutine(Steps(trace, "a", 10));
+    world.Step(1 / 60.f);
+    object->SetActive(false);
+    world.StepFrames(3, 1 / 60.f);
+    EXPECT_EQ(trace.back(), "a.1");
+
+    object->SetActive(true);
+    host->StartRoutine(Steps(trace, "b", 5));
+    Destroy(object);  // takes effect at the end of the next frame: one more step runs
+    world.StepFrames(3, 1 / 60.f);
+    EXPECT_EQ(trace.back(), "b.1");
+    EXPECT_EQ(world.GetScheduler().WaitingCount(), 0u);
+}
+
+TEST_F(Routines, AHandleStopsOneRoutine) {
+    RoutineHandle a = host->StartRoutine(Steps(trace, "a", 3));
+    host->StartRoutine(Steps(trace, "b", 3));
+    EXPECT_TRUE(a.Running());
+    host->StopRoutine(a);
+    EXPECT_FALSE(a.Running());
+    world.StepFrames(3, 1 / 60.f);
+    EXPECT_EQ(trace.back(), "b.3");
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "a.1"), 0);
+}
+
+TEST_F(Routines, AnExceptionEndsTheRoutineWithALogLine) {
+    world.Logs().SetEcho(false);
+    host->StartRoutine(Throws());
+    world.StepFrames(2, 1 / 60.f);
+    ASSERT_EQ(world.Logs().Lines().size(), 1u);
+    EXPECT_NE(world.Logs().Lines()[0].text.find("routine broke"), std::string::npos);
+    EXPECT_NE(world.Logs().Lines()[0].text.find("'host'"), std::string::npos);
+}
+
+// g++ 12 traps: a named callback outlives the co_await that uses it; a long chain of awaited
+// routines that never suspend does not grow the stack (symmetric transfer; -O2 and up).
+TEST_F(Routines, NamedCallbacksAndLongChainsOfImmediateRoutines) {
+    int out = 0;
+    std::function<int()> callback = [] { return 42; };  // named first, not a temporary
+    host->StartRoutine(UsesCallback(callback, &out));
+    world.Step(1 / 60.f);
+    EXPECT_EQ(out, 42);
+
+    int count = 0;
+    host->StartRoutine(ManyImmediate(100000, &count));
+    EXPECT_EQ(count, 100000);
+}
+
+TEST_F(Routines, DelayedCallsRunOnceDueAndNotAfterTheOwnerIsGone) {
+    int calls = 0;
+    host->InvokeLater([&] { ++calls; }, 0.05f);
+    world.StepFrames(2, 1 / 60.f);
+    EXPECT_EQ(calls, 0);
+    world.StepFrames(1, 1 / 60.f);
+    EXPECT_EQ(calls, 1);
+    host->InvokeLater([&] { ++calls; }, 0.05f);
+    Destroy(object);
+    world.StepFrames(10, 1 / 60.f);
+    EXPECT_EQ(calls, 1);
+}
