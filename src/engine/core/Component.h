@@ -55,6 +55,8 @@ class Component {
     virtual void OnPointerDown(const PointerEvent&) {}
     virtual void OnPointerEnter(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}
+    /// A press and a release on this same user-interface element.
+    virtual void OnPointerClick(const PointerEvent&) {}
     /// Drag of a user-interface element that began on this object.
     virtual void OnBeginDrag(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}

@@ -166,7 +166,7 @@ std::vector<EnumEntry> MakeEnumEntries(const char* names, const int* values, siz
 std::string Demangle(const char* mangled);
 }  // namespace detail
 
-/// Declares the names of an enumeration for reflection, next to the enumeration:
+/// Declares the names of an enumeration for reflection, in the namespace of the enumeration:
 ///     ENGINE_ENUM(MatchValue, Yellow, Blue, Magenta)
 #define ENGINE_ENUM(Enum, ...)                                                                      \
     inline std::span<const ::engine::EnumEntry> EnumEntries(Enum) {                                 \

@@ -1,0 +1,37 @@
+#include "engine/audio/AudioSource.h"
+
+#include <cmath>
+
+#include "engine/core/Time.h"
+
+namespace engine {
+
+void AudioSource::Play() {
+    if (!clip || !IsActiveAndEnabled()) return;
+    playing_ = true;
+    position_ = 0;
+}
+
+void AudioSource::Stop() {
+    playing_ = false;
+    position_ = 0;
+}
+
+void AudioSource::Advance(double seconds) {
+    if (!playing_ || !clip) return;
+    position_ += seconds * std::fabs(pitch);
+    const double length = clip->Length();
+    if (position_ < length) return;
+    if (loop && length > 0) {
+        position_ = std::fmod(position_, length);
+    } else {
+        playing_ = false;
+        position_ = 0;
+    }
+}
+
+void AudioSource::OnUpdate() {
+    Advance(Time::UnscaledDeltaTime());
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// AudioSource: plays a clip at a volume and pitch, once or looping, and can be muted. Playback
+// runs in real time (pausing the game does not stop sound); the mixer reads every playing source.
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/reflect/Reflect.h"
+
+namespace engine {
+
+class AudioSource : public Component {
+  public:
+    AssetRef<AudioClip> clip;
+    float volume = 1;
+    float pitch = 1;
+    bool loop = false;
+    bool mute = false;
+    bool playOnAwake = false;
+
+    void Reflect(Reflector& r) override {
+        r.Field("clip", clip);
+        r.Field("volume", volume);
+        r.Field("pitch", pitch);
+        r.Field("loop", loop);
+        r.Field("mute", mute);
+        r.Field("playOnAwake", playOnAwake);
+    }
+    void OnCreate() override {
+        if (playOnAwake) Play();
+    }
+    void OnUpdate() override;
+    void OnDisable() override { Stop(); }
+
+    /// Starts the clip from its beginning.
+    void Play();
+    void Stop();
+    bool IsPlaying() const { return playing_; }
+    /// Seconds of the clip played so far (advances by real time x pitch).
+    double Position() const { return position_; }
+    /// Advances playback by `seconds` of real time (the frame loop or the mixer calls it).
+    void Advance(double seconds);
+
+  private:
+    bool playing_ = false;
+    double position_ = 0;
+};
+
+}  // namespace engine

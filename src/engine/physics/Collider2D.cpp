@@ -1,0 +1,100 @@
+#include "engine/physics/Collider2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+Vec2 Collider2D::Center() const {
+    const Vec3 p = Object().Position();
+    const Vec3 s = Object().WorldScale();
+    return {p.x + offset.x * s.x, p.y + offset.y * s.y};
+}
+
+bool Collider2D::Overlaps(const Collider2D& other) const {
+    float a[4], b[4];
+    Bounds(a);
+    other.Bounds(b);
+    if (a[2] < b[0] || b[2] < a[0] || a[3] < b[1] || b[3] < a[1]) return false;
+    auto* ca = dynamic_cast<const CircleCollider2D*>(this);
+    auto* cb = dynamic_cast<const CircleCollider2D*>(&other);
+    if (ca && cb) {
+        const Vec2 d = ca->Center() - cb->Center();
+        const float r = ca->WorldRadius() + cb->WorldRadius();
+        return d.x * d.x + d.y * d.y <= r * r;
+    }
+    if (ca || cb) {
+        const CircleCollider2D* c = ca ? ca : cb;
+        const Collider2D* box = ca ? &other : this;
+        float bb[4];
+        box->Bounds(bb);
+        const Vec2 cc = c->Center();
+        const float nx = std::clamp(cc.x, bb[0], bb[2]), ny = std::clamp(cc.y, bb[1], bb[3]);
+        const float dx = cc.x - nx, dy = cc.y - ny, r = c->WorldRadius();
+        return dx * dx + dy * dy <= r * r;
+    }
+    return true;
+}
+
+bool BoxCollider2D::OverlapPoint(Vec2 p) const {
+    float b[4];
+    Bounds(b);
+    return p.x >= b[0] && p.x <= b[2] && p.y >= b[1] && p.y <= b[3];
+}
+
+void BoxCollider2D::Bounds(float out[4]) const {
+    const Vec2 c = Center();
+    const Vec3 s = Object().WorldScale();
+    const float hw = std::fabs(size.x * s.x) * 0.5f, hh = std::fabs(size.y * s.y) * 0.5f;
+    out[0] = c.x - hw;
+    out[1] = c.y - hh;
+    out[2] = c.x + hw;
+    out[3] = c.y + hh;
+}
+
+float CircleCollider2D::WorldRadius() const {
+    const Vec3 s = Object().WorldScale();
+    return radius * std::max(std::fabs(s.x), std::fabs(s.y));
+}
+
+bool CircleCollider2D::OverlapPoint(Vec2 p) const {
+    const Vec2 d = p - Center();
+    const float r = WorldRadius();
+    return d.x * d.x + d.y * d.y <= r * r;
+}
+
+void CircleCollider2D::Bounds(float out[4]) const {
+    const Vec2 c = Center();
+    const float r = WorldRadius();
+    out[0] = c.x - r;
+    out[1] = c.y - r;
+    out[2] = c.x + r;
+    out[3] = c.y + r;
+}
+
+namespace Physics2D {
+
+std::vector<Collider2D*> OverlapPointAll(Vec2 world) {
+    std::vector<Collider2D*> hits;
+    for (Collider2D* c : World::Current().FindObjectsOfType<Collider2D>())
+        if (c->Enabled() && c->OverlapPoint(world)) hits.push_back(c);
+    // Front-most first: higher z, then later creation.
+    std::stable_sort(hits.begin(), hits.end(), [](Collider2D* a, Collider2D* b) {
+        const float za = a->Object().Position().z, zb = b->Object().Position().z;
+        if (za != zb) return za > zb;
+        return a->CreationOrder() > b->CreationOrder();
+    });
+    return hits;
+}
+
+Collider2D* OverlapPoint(Vec2 world) {
+    auto hits = OverlapPointAll(world);
+    return hits.empty() ? nullptr : hits.front();
+}
+
+}  // namespace Physics2D
+
+}  // namespace engine

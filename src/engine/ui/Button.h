@@ -1,0 +1,43 @@
+#pragma once
+// Button: a pressable control. A press and release on it (while interactable) invokes onClick,
+// whose scene calls and code callbacks run in order. Its target graphic is tinted while pressed.
+
+#include "engine/reflect/Event.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class Button : public Component {
+  public:
+    using Requires = RequiredComponents<RectTransform>;
+
+    bool interactable = true;
+    Event onClick;
+    Ref<Graphic> targetGraphic;
+    Color normalColor = Color::White();
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
+
+    void Reflect(Reflector& r) override {
+        r.Field("interactable", interactable);
+        r.Field("onClick", onClick);
+        r.Field("targetGraphic", targetGraphic);
+        r.Field("normalColor", normalColor);
+        r.Field("pressedColor", pressedColor);
+        r.Field("disabledColor", disabledColor);
+    }
+    void OnCreate() override;
+    void OnPointerDown(const PointerEvent&) override;
+    void OnPointerUp(const PointerEvent&) override;
+    void OnPointerClick(const PointerEvent&) override;
+    void OnUpdate() override;
+
+    /// Clicks the button as a press and release on it would (when interactable and active).
+    void Press();
+    bool Pressed() const { return pressed_; }
+
+  private:
+    bool pressed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/ui/Graphic.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+
+namespace engine {
+
+Color Graphic::DrawColor() const {
+    return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a};
+}
+
+void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {
+    Color target = tint_;
+    target.a = alpha;
+    CrossFadeColor(target, duration, ignoreTimeScale, true);
+}
+
+void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha) {
+    if (!useAlpha) target.a = tint_.a;
+    if (duration <= 0) {
+        tint_ = target;
+        fading_ = false;
+        return;
+    }
+    fadeFrom_ = tint_;
+    fadeTo_ = target;
+    fadeDuration_ = duration;
+    fadeElapsed_ = 0;
+    fadeRealTime_ = ignoreTimeScale;
+    fading_ = true;
+}
+
+void Graphic::OnUpdate() {
+    if (!fading_) return;
+    fadeElapsed_ += fadeRealTime_ ? Time::UnscaledDeltaTime() : Time::DeltaTime();
+    const float t = std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f);
+    tint_ = Color::Lerp(fadeFrom_, fadeTo_, t);
+    if (t >= 1) fading_ = false;
+}
+
+}  // namespace engine

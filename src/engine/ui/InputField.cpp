@@ -1,0 +1,86 @@
+#include "engine/ui/InputField.h"
+
+#include "engine/core/ClassField.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+// The field that has the keyboard, if any.
+ClassField<Ref<InputField>> g_focused;
+
+size_t Utf8Length(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+}  // namespace
+
+void InputField::SetText(const std::string& text) {
+    std::string cut;
+    size_t chars = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c & 0xC0) != 0x80) {
+            if (characterLimit > 0 && chars == static_cast<size_t>(characterLimit)) break;
+            ++chars;
+        }
+        cut += text[i];
+    }
+    if (cut == text_) return;
+    text_ = cut;
+    UpdateLabel();
+    onValueChanged.Invoke(text_);
+}
+
+void InputField::Type(const std::string& utf8) {
+    if (!interactable) return;
+    if (characterLimit > 0 && Utf8Length(text_) >= static_cast<size_t>(characterLimit)) return;
+    SetText(text_ + utf8);
+}
+
+void InputField::Backspace() {
+    if (!interactable || text_.empty()) return;
+    size_t i = text_.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(text_[i]) & 0xC0) == 0x80) --i;
+    SetText(text_.substr(0, i));
+}
+
+void InputField::Focus() {
+    if (!interactable || !IsActiveAndEnabled()) return;
+    if (InputField* other = g_focused.Get().Get(); other && other != this) other->EndEdit();
+    g_focused = Ref<InputField>(this);
+    focused_ = true;
+    caretTime_ = 0;
+    UpdateLabel();
+}
+
+void InputField::EndEdit() {
+    if (!focused_) return;
+    focused_ = false;
+    if (g_focused.Get().Get() == this) g_focused = Ref<InputField>();
+    UpdateLabel();
+    onEndEdit.Invoke(text_);
+}
+
+void InputField::OnDisable() {
+    EndEdit();
+}
+
+void InputField::OnUpdate() {
+    if (!focused_) return;
+    caretTime_ += Time::UnscaledDeltaTime();
+    UpdateLabel();
+}
+
+void InputField::UpdateLabel() {
+    const bool caret = focused_ && static_cast<int>(caretTime_ * 2) % 2 == 0;
+    if (Text* t = textComponent.Get()) t->text = text_ + (caret ? "|" : "");
+    if (Text* p = placeholder.Get()) p->Object().SetActive(text_.empty() && !focused_);
+}
+
+InputField* FocusedInputField() {
+    return g_focused.Get().Get();
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// RectTransform: the rectangle of a user-interface element, laid out against its parent's
+// rectangle by anchors, pivot, anchored position and size. Canvas units are pixels of the
+// canvas's reference resolution (1080 x 1920), origin at the canvas's bottom-left corner.
+
+#include "engine/core/Component.h"
+#include "engine/reflect/Reflect.h"
+
+namespace engine {
+
+class Canvas;
+
+struct RectF {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+};
+
+class RectTransform : public Component {
+  public:
+    enum class Axis { Horizontal, Vertical };
+
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{0, 0};
+    Vec2 sizeDelta{100, 100};
+
+    void Reflect(Reflector& r) override {
+        r.Field("anchorMin", anchorMin);
+        r.Field("anchorMax", anchorMax);
+        r.Field("pivot", pivot);
+        r.Field("anchoredPosition", anchoredPosition);
+        r.Field("sizeDelta", sizeDelta);
+    }
+    void OnAttach() override;
+    void OnDestroy() override;
+
+    /// The rectangle in canvas units.
+    RectF CanvasRect() const;
+    /// Width and height in canvas units.
+    Vec2 Size() const;
+    /// Sets the size along one axis, keeping the anchors (Unity's SetSizeWithCurrentAnchors).
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    /// The pivot point in canvas units (the "world" position of a screen-space element).
+    Vec2 CanvasPosition() const;
+    void SetCanvasPosition(Vec2 p);
+    /// The canvas this element is drawn on (the nearest one above it), or nullptr.
+    Canvas* GetCanvas() const;
+
+  private:
+    RectF ParentRect() const;
+};
+
+}  // namespace engine

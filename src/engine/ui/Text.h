@@ -1,0 +1,40 @@
+#pragma once
+// Text: a label drawn in a user-interface rectangle; "\n" breaks lines, long lines wrap.
+
+#include <string>
+
+#include "engine/render/Sprite.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class Text : public Graphic {
+  public:
+    enum class Alignment {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
+    };
+
+    std::string text;
+    AssetRef<Font> font;
+    int fontSize = 40;
+    Alignment alignment = Alignment::MiddleCenter;
+    bool bold = false;
+    bool wrap = true;
+    /// Outline drawn around the glyphs when its alpha is above 0.
+    Color outlineColor{0, 0, 0, 0};
+
+    void Reflect(Reflector& r) override;
+};
+
+ENGINE_ENUM(Text::Alignment, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+            LowerLeft, LowerCenter, LowerRight)
+
+}  // namespace engine
