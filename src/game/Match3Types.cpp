@@ -1,0 +1,6 @@
+#include "game/Match3Types.h"
+
+// One line per subsystem, added as the subsystem's folder gains its register function.
+void RegisterMatch3Types(engine::TypeRegistry& registry) {
+    (void)registry;
+}

@@ -1,0 +1,8 @@
+#pragma once
+// Registration of every game type (components and data assets) into a world's type registry.
+// Each subsystem folder registers its own types; this calls them all.
+
+#include "engine/reflect/TypeRegistry.h"
+
+/// Registers the game's component and data types of every subsystem.
+void RegisterMatch3Types(engine::TypeRegistry& registry);
