@@ -205,12 +205,17 @@ TEST_F(Routines, AnExceptionEndsTheRoutineWithALogLine) {
     EXPECT_NE(world.Logs().Lines()[0].text.find("'host'"), std::string::npos);
 }
 
-// g++ 12 traps: a named callback outlives the co_await that uses it; a long chain of awaited
-// routines that never suspend does not grow the stack (symmetric transfer; -O2 and up).
+Routine AwaitsWithNamedCallback(int* out) {
+    // g++ 12 can free a lambda temporary passed inside a co_await twice: name it first.
+    std::function<int()> callback = [] { return 42; };
+    co_await UsesCallback(callback, out);
+}
+
+// The g++ 12 traps: a named callback passed to an awaited routine; a long loop of awaited
+// routines that never suspend does not deepen the stack (in any build, sanitizers included).
 TEST_F(Routines, NamedCallbacksAndLongChainsOfImmediateRoutines) {
     int out = 0;
-    std::function<int()> callback = [] { return 42; };  // named first, not a temporary
-    host->StartRoutine(UsesCallback(callback, &out));
+    host->StartRoutine(AwaitsWithNamedCallback(&out));
     world.Step(1 / 60.f);
     EXPECT_EQ(out, 42);
 

@@ -38,11 +38,13 @@ class [[nodiscard]] Routine {
     };
 
     /// Awaiting a routine runs it as part of the awaiting chain; the awaiter goes on in the
-    /// same frame in which the awaited routine ends (at once when it never suspends).
+    /// same frame in which the awaited routine ends (at once when it never suspends). The awaited
+    /// routine's first step runs inside await_ready, so a long loop of routines that end without
+    /// suspending does not deepen the stack in any build.
     struct Awaiter {
         Handle child;
-        bool await_ready() const noexcept { return !child || child.done(); }
-        std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        bool await_ready() const;
+        void await_suspend(Handle parent) const noexcept;
         void await_resume() const;
     };
 

@@ -20,10 +20,15 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
     return std::noop_coroutine();
 }
 
-std::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept {
-    child.promise().continuation = parent;
-    child.promise().state = parent.promise().state;
-    return child;  // runs the awaited routine's first step now
+bool Routine::Awaiter::await_ready() const {
+    if (!child || child.done()) return true;
+    child.promise().state = World::Current().GetScheduler().Running();
+    child.resume();  // its first step, up to its first wait or its end
+    return child.done();
+}
+
+void Routine::Awaiter::await_suspend(Handle parent) const noexcept {
+    child.promise().continuation = parent;  // the child resumes the parent when it ends
 }
 
 void Routine::Awaiter::await_resume() const {
@@ -126,9 +131,12 @@ void Scheduler::ResumeDue(const Clock& clock) {
 
 void Scheduler::Resume(RoutineState* state) {
     if (state->finished || state->stopped) return;
+    RoutineState* outer = running_;
+    running_ = state;
     state->running = true;
     state->resumeAt.resume();
     state->running = false;
+    running_ = outer;
     auto root = state->root.GetHandle();
     if (root.done() || state->stopped) {
         if (root.done() && root.promise().exception) {

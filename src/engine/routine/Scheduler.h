@@ -30,6 +30,8 @@ class Scheduler {
     size_t WaitingCount() const { return queue_.size(); }
 
     void SetClock(const Clock* clock) { clock_ = clock; }
+    /// The routine chain whose code is running now (nullptr outside routines).
+    RoutineState* Running() const { return running_; }
 
   private:
     void Resume(RoutineState* state);
@@ -37,6 +39,7 @@ class Scheduler {
     bool IsDue(const RoutineState* s, const Clock& clock) const;
 
     const Clock* clock_ = nullptr;
+    RoutineState* running_ = nullptr;
     std::vector<RoutineState*> queue_;  // in order of the start of each wait
     std::vector<RoutineState*> keep_;   // scratch for ResumeDue
     uint64_t nextId_ = 1;
