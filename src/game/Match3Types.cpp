@@ -1,6 +1,8 @@
 #include "game/Match3Types.h"
 
+#include "presentation/PresentationTypes.h"
+
 // One line per subsystem, added as the subsystem's folder gains its register function.
 void RegisterMatch3Types(engine::TypeRegistry& registry) {
-    (void)registry;
+    RegisterPresentationTypes(registry);
 }
