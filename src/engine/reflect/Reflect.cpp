@@ -84,6 +84,15 @@ std::vector<EnumEntry> MakeEnumEntries(const char* names, const int* values, siz
     return out;
 }
 
+Json FloatToJson(float value) {
+    if (!std::isfinite(value)) return nullptr;
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    double d = 0;
+    std::from_chars(buf, r.ptr, d);
+    return Json(d);
+}
+
 std::string KindName(const std::type_info& kind) {
     return Demangle(kind.name());
 }

@@ -246,6 +246,8 @@ void LoadRecordFields(std::vector<FieldInfo>& fields, const Json& v, LoadContext
 Json DumpRecordFields(const std::vector<FieldInfo>& fields);
 void CopyRecordFields(std::vector<FieldInfo>& dst, const std::vector<FieldInfo>& src, const CopyContext& ctx);
 std::string KindName(const std::type_info& kind);
+/// A float as the JSON number of its shortest decimal form (reads back to the same float).
+Json FloatToJson(float value);
 
 struct PathScope {
     PathScope(LoadContext& c, std::string part) : ctx(c) { ctx.path.push_back(std::move(part)); }
@@ -354,15 +356,17 @@ struct FieldTraits {
 
     static Json Dump(const void* src) {
         const T& s = *static_cast<const T*>(src);
-        if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float> ||
-                      std::is_same_v<T, std::string>) {
+        if constexpr (std::is_same_v<T, float>) {
+            return FloatToJson(s);
+        } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int> ||
+                             std::is_same_v<T, std::string>) {
             return Json(s);
         } else if constexpr (std::is_same_v<T, Vec2>) {
-            return Json::array({s.x, s.y});
+            return Json::array({FloatToJson(s.x), FloatToJson(s.y)});
         } else if constexpr (std::is_same_v<T, Vec3>) {
-            return Json::array({s.x, s.y, s.z});
+            return Json::array({FloatToJson(s.x), FloatToJson(s.y), FloatToJson(s.z)});
         } else if constexpr (std::is_same_v<T, Color>) {
-            return Json::array({s.r, s.g, s.b, s.a});
+            return Json::array({FloatToJson(s.r), FloatToJson(s.g), FloatToJson(s.b), FloatToJson(s.a)});
         } else if constexpr (ReflectedEnum<T>) {
             return Json(EnumName(s));
         } else if constexpr (IsVector<T>::value) {

@@ -1,0 +1,237 @@
+#include "engine/platform/Files.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// A temporary data folder that is removed with its world.
+struct TempFolder {
+    std::string path;
+    ~TempFolder() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+};
+
+struct DataFolderState {
+    std::string folder;  // empty until chosen or made
+    bool ensured = false;
+    std::shared_ptr<TempFolder> temp;
+};
+
+const char kStateKey = 0;
+
+DataFolderState& StateOf(World& world) {
+    return world.ClassFieldSlot<DataFolderState>(&kStateKey, DataFolderState{});
+}
+
+std::string Reason(int error) {
+    return std::strerror(error);
+}
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path, int error) {
+    throw FileError(what + " '" + path + "': " + Reason(error));
+}
+
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+    return ".";
+}
+
+void SyncFolder(const fs::path& folder) {
+    // Makes the rename itself durable; a failure here leaves a correct file, so it is ignored.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+std::string Files::UserDataFolder() {
+    // XDG: a relative $XDG_DATA_HOME is invalid and ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        return (fs::path(xdg) / kGameFolder).string();
+    return (fs::path(HomeFolder()) / ".local" / "share" / kGameFolder).string();
+}
+
+std::string Files::DataFolder() {
+    return DataFolder(World::Current());
+}
+
+std::string Files::DataFolder(World& world) {
+    DataFolderState& state = StateOf(world);
+    if (state.folder.empty()) {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "match3-data-XXXXXX").string();
+        if (ec) pattern = "/tmp/match3-data-XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (!::mkdtemp(buffer.data())) Fail("cannot make a temporary data folder", pattern, errno);
+        state.temp = std::make_shared<TempFolder>();
+        state.temp->path = buffer.data();
+        state.folder = state.temp->path;
+        state.ensured = true;
+    }
+    if (!state.ensured) {
+        // A folder that cannot be made shows up as a clear error on the first write.
+        std::error_code ec;
+        fs::create_directories(state.folder, ec);
+        state.ensured = true;
+    }
+    return state.folder;
+}
+
+void Files::SetDataFolder(World& world, const std::string& folder) {
+    DataFolderState& state = StateOf(world);
+    std::error_code ec;
+    fs::path absolute = fs::absolute(folder, ec);
+    state.folder = (ec ? fs::path(folder) : absolute).lexically_normal().string();
+    if (state.folder.size() > 1 && state.folder.back() == '/') state.folder.pop_back();
+    state.ensured = false;
+}
+
+void Files::UseUserDataFolder(World& world) {
+    SetDataFolder(world, UserDataFolder());
+}
+
+std::string Files::DataPath(const std::string& fileName) {
+    return DataFolder() + "/" + fileName;
+}
+
+bool Files::Exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string Files::ReadText(const std::string& path, size_t maxBytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) Fail("cannot read", path, errno);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) Fail("cannot read", path, errno);
+    if (S_ISDIR(st.st_mode)) throw FileError("cannot read '" + path + "': it is a folder, not a file");
+    if (st.st_size > 0 && static_cast<size_t>(st.st_size) > maxBytes)
+        throw FileError("cannot read '" + path + "': " + std::to_string(st.st_size) +
+                            " bytes is too large (at most " + std::to_string(maxBytes) + ")",
+                        true);
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail("cannot read", path, errno);
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+        if (text.size() > maxBytes)
+            throw FileError("cannot read '" + path + "': larger than " + std::to_string(maxBytes) + " bytes",
+                            true);
+    }
+    if (!IsValidUtf8(text)) throw FileError("cannot read '" + path + "': it is not UTF-8 text", true);
+    return text;
+}
+
+void Files::WriteText(const std::string& path, std::string_view text) {
+    if (!IsValidUtf8(text)) throw FileError("cannot write '" + path + "': the text is not valid UTF-8");
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (!target.has_filename()) throw FileError("cannot write '" + path + "': no file name");
+    // One temporary name per target: a writer killed half-way leaves at most this one file,
+    // which the next write simply replaces.
+    const std::string temp = (folder / ("." + target.filename().string() + ".tmp")).string();
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) Fail("cannot write", path, errno);
+    auto abandon = [&](int error) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        Fail("cannot write", path, error);
+    };
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            abandon(errno);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) abandon(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        Fail("cannot write", path, error);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        Fail("cannot write", path, error);
+    }
+    SyncFolder(folder);
+}
+
+bool Files::Delete(const std::string& path) {
+    if (::unlink(path.c_str()) == 0) return true;
+    if (errno == ENOENT) return false;
+    Fail("cannot delete", path, errno);
+}
+
+bool Files::IsValidUtf8(std::string_view text) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t len;
+        uint32_t cp;
+        if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > n) return false;
+        for (size_t k = 1; k < len; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += len;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Files: the per-user data folder of the game and whole-file UTF-8 text access. Writes are
+// atomic (a crash leaves the complete old file or the complete new one, never half of either);
+// failures throw FileError with a message naming the path and the reason.
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class World;
+
+/// A file could not be read, written or deleted; what() names the path and the reason.
+class FileError : public std::runtime_error {
+  public:
+    explicit FileError(const std::string& message, bool badContent = false)
+        : std::runtime_error(message), badContent_(badContent) {}
+    /// The file was read but is not acceptable text (not UTF-8, too large): damaged, not unreadable.
+    bool BadContent() const { return badContent_; }
+
+  private:
+    bool badContent_;
+};
+
+class Files {
+  public:
+    /// The game's folder name inside the user's data folder.
+    static constexpr const char* kGameFolder = "match3";
+    /// Reads larger than this are refused (a stray huge file is not loaded into memory).
+    static constexpr size_t kMaxReadBytes = 16 * 1024 * 1024;
+
+    /// The user's data folder for the game: $XDG_DATA_HOME/match3, else ~/.local/share/match3.
+    static std::string UserDataFolder();
+
+    /// The current world's data folder, created when missing. Until the world is given one
+    /// (SetDataFolder, UseUserDataFolder) it is a fresh temporary folder removed with the world,
+    /// so tests never touch the player's files.
+    static std::string DataFolder();
+    static std::string DataFolder(World& world);
+    /// Gives the world its data folder (the app's --data-dir flag, tests that share a folder).
+    static void SetDataFolder(World& world, const std::string& folder);
+    /// Gives the world the user's data folder (what the game uses when no flag says otherwise).
+    static void UseUserDataFolder(World& world);
+    /// DataFolder() + "/" + fileName.
+    static std::string DataPath(const std::string& fileName);
+
+    /// Whether anything (a file or a folder) is at this path.
+    static bool Exists(const std::string& path);
+    /// The whole file as text; throws when it cannot be read, is a folder, is larger than
+    /// `maxBytes` or is not UTF-8.
+    static std::string ReadText(const std::string& path, size_t maxBytes = kMaxReadBytes);
+    /// Replaces the file with `text` through a temporary file in the same folder (written,
+    /// flushed to disk, then renamed over the old one); on failure the old file is untouched.
+    static void WriteText(const std::string& path, std::string_view text);
+    /// Deletes a file; false when there was none. Throws when it exists but cannot be deleted.
+    static bool Delete(const std::string& path);
+
+    /// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past
+    /// U+10FFFF).
+    static bool IsValidUtf8(std::string_view text);
+};
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include "engine/platform/Prefs.h"
+
+#include <cstdint>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
+
+namespace engine {
+
+namespace {
+
+// The file is small; anything much larger is not one of ours.
+constexpr size_t kMaxFileBytes = 1024 * 1024;
+
+struct PrefsState {
+    std::string path;  // the file the values were read from
+    std::map<std::string, int> values;
+    bool writable = true;      // false when writing would destroy a file we could not read
+    bool writeFailed = false;  // the last write failed (warned once until one succeeds)
+};
+
+const char kStateKey = 0;
+
+/// Reads the file into values; throws JsonError for a damaged file.
+std::map<std::string, int> Parse(const std::string& text) {
+    const Json json = ParseJson(text);
+    if (!json.is_object())
+        throw JsonError("expected a JSON object of integers, found " + std::string(json.type_name()));
+    std::map<std::string, int> values;
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const Json& v = it.value();
+        if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)
+            throw JsonError("key '" + it.key() + "' does not hold an integer");
+        values[it.key()] = static_cast<int>(v.get<int64_t>());
+    }
+    return values;
+}
+
+/// A free name next to the damaged file: prefs.json.damaged, prefs.json.damaged-2, ...
+std::string AsideName(const std::string& path) {
+    std::string candidate = path + ".damaged";
+    for (int n = 2; Files::Exists(candidate); ++n) candidate = path + ".damaged-" + std::to_string(n);
+    return candidate;
+}
+
+void Load(PrefsState& state, const std::string& path) {
+    state = PrefsState{};
+    state.path = path;
+    if (!Files::Exists(path)) return;
+    std::string problem;
+    try {
+        state.values = Parse(Files::ReadText(path, kMaxFileBytes));
+        return;
+    } catch (const FileError& e) {
+        if (!e.BadContent()) {
+            // Unreadable is not damaged: keep the file as it is and do not write over it.
+            state.writable = false;
+            Log::Warning(std::string("PREFS: stored settings not read (") + e.what() +
+                         "); playing on without them, changes are kept until the game ends");
+            return;
+        }
+        problem = e.what();
+    } catch (const JsonError& e) {
+        problem = e.what();
+    }
+    state.values.clear();
+    const std::string aside = AsideName(path);
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    if (ec) {
+        state.writable = false;
+        Log::Warning("PREFS: stored settings file '" + path + "' is damaged (" + problem +
+                     ") and could not be set aside (" + ec.message() +
+                     "); playing on with no stored settings, the file is left as it is");
+        return;
+    }
+    Log::Warning("PREFS: stored settings file '" + path + "' is damaged (" + problem + "); kept as '" +
+                 aside + "', playing on with no stored settings");
+}
+
+PrefsState& Current() {
+    World& world = World::Current();
+    PrefsState& state = world.ClassFieldSlot<PrefsState>(&kStateKey, PrefsState{});
+    const std::string path = Files::DataFolder(world) + "/" + Prefs::kFileName;
+    if (state.path != path) Load(state, path);
+    return state;
+}
+
+void Save(PrefsState& state) {
+    if (!state.writable) return;
+    Json json = Json::object();
+    for (const auto& [key, value] : state.values) json[key] = value;
+    try {
+        Files::WriteText(state.path, json.dump(2) + "\n");
+        state.writeFailed = false;
+    } catch (const FileError& e) {
+        if (!state.writeFailed)
+            Log::Warning(std::string("PREFS: stored settings not saved (") + e.what() +
+                         "); playing on, the values are kept until the game ends");
+        state.writeFailed = true;
+    }
+}
+
+}  // namespace
+
+bool Prefs::HasKey(const std::string& key) {
+    return Current().values.count(key) > 0;
+}
+
+int Prefs::GetInt(const std::string& key, int defaultValue) {
+    const PrefsState& state = Current();
+    auto it = state.values.find(key);
+    return it == state.values.end() ? defaultValue : it->second;
+}
+
+void Prefs::SetInt(const std::string& key, int value) {
+    if (!Files::IsValidUtf8(key)) {
+        Log::Warning("PREFS: a key that is not UTF-8 text is not stored");
+        return;
+    }
+    PrefsState& state = Current();
+    auto [it, added] = state.values.try_emplace(key, value);
+    if (!added && it->second == value && !state.writeFailed) return;
+    it->second = value;
+    Save(state);
+}
+
+void Prefs::DeleteKey(const std::string& key) {
+    PrefsState& state = Current();
+    if (state.values.erase(key) > 0) Save(state);
+}
+
+std::map<std::string, int> Prefs::All() {
+    return Current().values;
+}
+
+std::string Prefs::FilePath() {
+    return Files::DataPath(kFileName);
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// Prefs: the stored settings, integers by key ("HiScore", "Level", "Level3"), kept in one small
+// JSON file in the data folder and written atomically on every change. A damaged file gets one
+// warning, is set aside under another name (never deleted) and play goes on with no stored keys;
+// a failed write gets one warning and play goes on with the values kept in memory.
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+class Prefs {
+  public:
+    /// The file's name inside the data folder.
+    static constexpr const char* kFileName = "prefs.json";
+
+    /// Whether a value is stored under the key.
+    static bool HasKey(const std::string& key);
+    /// The stored value, or `defaultValue` when the key holds none.
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    /// Stores the value (the file is rewritten when it changes).
+    static void SetInt(const std::string& key, int value);
+    /// Removes the key (the file is rewritten when it held one).
+    static void DeleteKey(const std::string& key);
+    /// Every stored key with its value, in key order (state dumps, tools).
+    static std::map<std::string, int> All();
+    /// Where the current world keeps the file.
+    static std::string FilePath();
+};
+
+}  // namespace engine

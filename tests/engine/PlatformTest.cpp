@@ -1,0 +1,298 @@
+// Files, SHA-256, JSON records and stored settings.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "engine/core/World.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/Sha256.h"
+#include "engine/testing/TempFolder.h"
+
+using namespace engine;
+using engine::test::TempFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Sets an environment variable for one scope (nullptr unsets it), then restores it.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+int Warnings(World& world) {
+    int n = 0;
+    for (const auto& line : world.Logs().Lines()) n += line.level == LogLevel::Warning;
+    return n;
+}
+
+}  // namespace
+
+TEST(Files, UserDataFolderFollowsXdgRules) {
+    ScopedEnv home("HOME", "/home/ana");
+    struct Case {
+        const char* xdg;
+        const char* expected;
+    } cases[] = {
+        {"/data/xdg", "/data/xdg/match3"},
+        {nullptr, "/home/ana/.local/share/match3"},
+        {"", "/home/ana/.local/share/match3"},
+        {"relative/dir", "/home/ana/.local/share/match3"},  // relative values are invalid: ignored
+    };
+    for (const auto& c : cases) {
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        EXPECT_EQ(Files::UserDataFolder(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    }
+}
+
+TEST(Files, EachWorldStartsWithItsOwnTemporaryDataFolderRemovedWithIt) {
+    std::string first, second;
+    {
+        World a;
+        first = Files::DataFolder(a);
+        {
+            World b;
+            second = Files::DataFolder();
+            EXPECT_NE(second, first);
+            EXPECT_EQ(second.rfind(fs::temp_directory_path().string(), 0), 0u) << second;
+        }
+        EXPECT_FALSE(fs::exists(second));
+        EXPECT_TRUE(fs::is_directory(first));
+    }
+    EXPECT_FALSE(fs::exists(first));
+}
+
+TEST(Files, ChosenDataFolderIsMadeWhenMissingAndKept) {
+    TempFolder tmp;
+    {
+        World world;
+        Files::SetDataFolder(world, tmp / "nested/data/");
+        EXPECT_EQ(Files::DataFolder(), tmp / "nested/data");
+        EXPECT_TRUE(fs::is_directory(tmp / "nested/data"));
+        EXPECT_EQ(Files::DataPath("saveData1.sav"), tmp / "nested/data/saveData1.sav");
+    }
+    EXPECT_TRUE(fs::is_directory(tmp / "nested/data"));  // a chosen folder is never removed
+}
+
+TEST(Files, WriteReplacesWholeFileAndReadsBackUtf8) {
+    TempFolder tmp;
+    const std::string path = tmp / "a.txt";
+    const std::string text = "{\"playerName\":\"Zoë \\\"Ω\\\" 名前\"}";
+    Files::WriteText(path, "old content that is longer");
+    Files::WriteText(path, text);
+    EXPECT_EQ(Files::ReadText(path), text);
+    EXPECT_TRUE(Files::Exists(path));
+    EXPECT_FALSE(Files::Exists(tmp / ".a.txt.tmp"));  // no temporary file is left behind
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp.Path()), fs::directory_iterator()), 1);
+    Files::WriteText(path, "");
+    EXPECT_EQ(Files::ReadText(path), "");
+    EXPECT_TRUE(Files::Delete(path));
+    EXPECT_FALSE(Files::Exists(path));
+    EXPECT_FALSE(Files::Delete(path));  // nothing to delete is not an error
+}
+
+TEST(Files, FailuresNameThePathAndLeaveTheOldFile) {
+    TempFolder tmp;
+    const std::string good = tmp.Write("good.txt", "keep me");
+    tmp.Write("binary.bin", std::string("\xff\xfe\x00\x01", 4));
+    fs::create_directories(tmp / "folder.sav");
+    tmp.Write("huge.txt", std::string(2000, 'x'));
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        std::string fragment;
+    } cases[] = {
+        {"missing file", [&] { Files::ReadText(tmp / "none.txt"); },
+         "cannot read '" + tmp / "none.txt" + "'"},
+        {"folder", [&] { Files::ReadText(tmp / "folder.sav"); }, "it is a folder"},
+        {"binary", [&] { Files::ReadText(tmp / "binary.bin"); }, "not UTF-8"},
+        {"too large", [&] { Files::ReadText(tmp / "huge.txt", 1000); }, "too large"},
+        {"missing folder", [&] { Files::WriteText(tmp / "no/such/x.txt", "x"); },
+         "cannot write '" + tmp / "no/such/x.txt" + "'"},
+        {"over a folder", [&] { Files::WriteText(tmp / "folder.sav", "x"); }, "cannot write"},
+        {"bad text", [&] { Files::WriteText(good, "\xc3\x28"); }, "not valid UTF-8"},
+        {"delete a folder", [&] { Files::Delete(tmp / "folder.sav"); }, "cannot delete"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.run();
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos)
+                << c.what << ": " << e.what();
+        }
+    }
+    EXPECT_EQ(Files::ReadText(good), "keep me");
+    EXPECT_TRUE(fs::is_directory(tmp / "folder.sav"));
+    EXPECT_FALSE(Files::Exists(tmp / ".folder.sav.tmp"));
+}
+
+TEST(Files, Utf8Validation) {
+    struct Case {
+        std::string bytes;
+        bool valid;
+    } cases[] = {
+        {"plain", true},
+        {"\xc3\xa9", true},
+        {"\xe2\x82\xac", true},
+        {"\xf0\x9f\x8e\xae", true},
+        {"\xc3", false},
+        {"\xc0\xaf", false},          // overlong
+        {"\xed\xa0\x80", false},      // surrogate
+        {"\xf4\x90\x80\x80", false},  // past U+10FFFF
+        {"\x80", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Files::IsValidUtf8(c.bytes), c.valid) << c.bytes;
+}
+
+TEST(Sha256, KnownDigestsInLowercaseHex) {
+    EXPECT_EQ(Sha256::HexOf(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(Sha256::HexOf("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(Sha256::HexOf("Zoë"), Sha256::Hex(Sha256::Hash("Zo\xc3\xab")));  // over the UTF-8 bytes
+}
+
+namespace {
+struct Record {
+    std::string playerName = "Player";
+    float masterVolume = 0;
+    float sfxVolume = 0;
+    std::vector<int> levels;
+    std::string hashValue;
+    void Reflect(Reflector& r) {
+        r.Field("playerName", playerName);
+        r.Field("masterVolume", masterVolume);
+        r.Field("sfxVolume", sfxVolume);
+        r.Field("levels", levels);
+        r.Field("hashValue", hashValue);
+    }
+};
+}  // namespace
+
+TEST(Json, RecordsWriteInDeclaredOrderAndReadBackExactly) {
+    Record r;
+    r.playerName = "a\"b\\c é";
+    r.masterVolume = 0.1f;
+    r.sfxVolume = 0.7512f;
+    r.levels = {3, 1};
+    const std::string text = RecordToJson(r).dump();
+    EXPECT_EQ(
+        text,
+        R"({"playerName":"a\"b\\c é","masterVolume":0.1,"sfxVolume":0.7512,"levels":[3,1],"hashValue":""})");
+    Record back;
+    FillRecordFromJson(back, ParseJson(text));
+    EXPECT_EQ(back.playerName, r.playerName);
+    EXPECT_EQ(back.masterVolume, r.masterVolume);
+    EXPECT_EQ(RecordToJson(back).dump(), text);  // the writer reproduces its own output
+}
+
+TEST(Json, FillingKeepsAbsentFieldsIgnoresOthersAndRefusesWrongKinds) {
+    Record r;
+    r.sfxVolume = 0.5f;
+    FillRecordFromJson(r, ParseJson(R"({"playerName": "Bo", "extra": 1})"));
+    EXPECT_EQ(r.playerName, "Bo");
+    EXPECT_EQ(r.sfxVolume, 0.5f);
+    try {
+        FillRecordFromJson(r, ParseJson(R"({"playerName": "Cy", "masterVolume": "loud"})"));
+        ADD_FAILURE() << "loaded";
+    } catch (const JsonError& e) {
+        EXPECT_NE(std::string(e.what()).find("masterVolume"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(r.playerName, "Bo");  // unchanged by the failed fill
+    EXPECT_THROW(FillRecordFromJson(r, ParseJson("[1]")), JsonError);
+    try {
+        ParseJson("{\"a\": ");
+        ADD_FAILURE() << "parsed";
+    } catch (const JsonError& e) {
+        EXPECT_NE(std::string(e.what()).find("line 1"), std::string::npos) << e.what();
+    }
+}
+
+TEST(Prefs, ValuesSurviveARestartOfTheWorld) {
+    TempFolder data;
+    {
+        World world;
+        Files::SetDataFolder(world, data.Path());
+        EXPECT_FALSE(Prefs::HasKey("HiScore"));
+        EXPECT_EQ(Prefs::GetInt("HiScore"), 0);
+        EXPECT_EQ(Prefs::GetInt("Level", 1), 1);
+        Prefs::SetInt("HiScore", 1200);
+        Prefs::SetInt("Level-2", 1);
+        Prefs::SetInt("Level", 3);
+        Prefs::DeleteKey("Level");
+    }
+    World world;
+    Files::SetDataFolder(world, data.Path());
+    EXPECT_TRUE(Prefs::HasKey("HiScore"));
+    EXPECT_EQ(Prefs::GetInt("HiScore", 7), 1200);
+    EXPECT_EQ(Prefs::GetInt("Level-2"), 1);
+    EXPECT_FALSE(Prefs::HasKey("Level"));
+    EXPECT_EQ(Prefs::All(), (std::map<std::string, int>{{"HiScore", 1200}, {"Level-2", 1}}));
+    EXPECT_EQ(Warnings(world), 0);
+}
+
+TEST(Prefs, ADamagedFileIsSetAsideWithOneWarningAndPlayGoesOn) {
+    const char* damaged[] = {"{\"HiScore\": 12",
+                             "[1, 2]",
+                             "{\"HiScore\": \"many\"}",
+                             "{\"Level\": 1.5}",
+                             "{\"Level\": 99999999999}",
+                             "",
+                             "\xff\xfe"};
+    for (const char* content : damaged) {
+        TempFolder data;
+        data.Write("prefs.json", content);
+        data.Write("prefs.json.damaged", "an earlier damaged file");
+        World world;
+        world.Logs().SetEcho(false);
+        Files::SetDataFolder(world, data.Path());
+        EXPECT_FALSE(Prefs::HasKey("HiScore")) << content;
+        EXPECT_EQ(Prefs::GetInt("Level", 4), 4);
+        EXPECT_EQ(Warnings(world), 1) << content;
+        EXPECT_EQ(data.Read("prefs.json.damaged-2"), content);  // set aside, nothing lost
+        EXPECT_EQ(data.Read("prefs.json.damaged"), "an earlier damaged file");
+        Prefs::SetInt("HiScore", 5);
+        EXPECT_EQ(Warnings(world), 1);
+        EXPECT_EQ(ParseJson(data.Read("prefs.json")), Json({{"HiScore", 5}}));
+    }
+}
+
+TEST(Prefs, AFailedWriteWarnsOnceAndKeepsTheValuesInMemory) {
+    TempFolder tmp;
+    tmp.Write("file", "x");
+    World world;
+    world.Logs().SetEcho(false);
+    Files::SetDataFolder(world, tmp / "file/data");  // cannot be made: a file stands in the way
+    Prefs::SetInt("HiScore", 10);
+    Prefs::SetInt("HiScore", 20);
+    Prefs::SetInt("Level", 2);
+    EXPECT_EQ(Prefs::GetInt("HiScore"), 20);
+    EXPECT_EQ(Prefs::GetInt("Level"), 2);
+    EXPECT_EQ(Warnings(world), 1);
+    EXPECT_TRUE(world.Logs().Contains("not saved"));
+}
+
+TEST(Prefs, AnUnreadableFileIsNeverWrittenOver) {
+    TempFolder data;
+    fs::create_directories(data / "prefs.json");  // a folder where the file should be
+    World world;
+    world.Logs().SetEcho(false);
+    Files::SetDataFolder(world, data.Path());
+    Prefs::SetInt("HiScore", 3);
+    EXPECT_EQ(Prefs::GetInt("HiScore"), 3);
+    EXPECT_EQ(Warnings(world), 1);
+    EXPECT_TRUE(fs::is_directory(data / "prefs.json"));
+}
