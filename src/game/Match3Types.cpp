@@ -1,8 +1,10 @@
 #include "game/Match3Types.h"
 
+#include "ads/AdsTypes.h"
 #include "presentation/PresentationTypes.h"
 
 // One line per subsystem, added as the subsystem's folder gains its register function.
 void RegisterMatch3Types(engine::TypeRegistry& registry) {
     RegisterPresentationTypes(registry);
+    RegisterAdsTypes(registry);
 }

@@ -1,0 +1,7 @@
+#include "ads/AdsTypes.h"
+
+#include "ads/AdvertManager.h"
+
+void RegisterAdsTypes(engine::TypeRegistry& registry) {
+    registry.Add<AdvertManager>("AdvertManager");
+}

@@ -1,0 +1,214 @@
+#include "engine/platform/HouseAdService.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+constexpr Color kBannerColor{0.16f, 0.12f, 0.32f, 0.96f};
+constexpr Color kOverlayColor{0.05f, 0.06f, 0.12f, 0.97f};
+constexpr Color kCloseColor{0.85f, 0.25f, 0.3f, 1};
+
+RectTransform* Place(SceneObject* o, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
+    auto* rect = o->Rect() ? o->Rect() : o->AddComponent<RectTransform>();
+    rect->anchorMin = anchorMin;
+    rect->anchorMax = anchorMax;
+    rect->pivot = pivot;
+    rect->anchoredPosition = position;
+    rect->sizeDelta = size;
+    return rect;
+}
+
+Text* AddLabel(World& world, SceneObject* parent, const char* name, const std::string& text, int size,
+               Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 sizeDelta) {
+    SceneObject* o = world.CreateObject(name, parent);
+    Place(o, anchorMin, anchorMax, {0.5f, 0.5f}, position, sizeDelta);
+    auto* label = o->AddComponent<Text>();
+    label->text = text;
+    label->fontSize = size;
+    label->raycastTarget = false;
+    return label;
+}
+
+/// Anchor (and pivot) of a banner position, in fractions of the screen.
+Vec2 AnchorOf(AdPosition position) {
+    switch (position) {
+        case AdPosition::Top:
+            return {0.5f, 1};
+        case AdPosition::Bottom:
+            return {0.5f, 0};
+        case AdPosition::TopLeft:
+            return {0, 1};
+        case AdPosition::TopRight:
+            return {1, 1};
+        case AdPosition::BottomLeft:
+            return {0, 0};
+        case AdPosition::BottomRight:
+            return {1, 0};
+        case AdPosition::Center:
+            return {0.5f, 0.5f};
+    }
+    return {0.5f, 0};
+}
+
+class HouseBanner : public BannerView, public std::enable_shared_from_this<HouseBanner> {
+  public:
+    HouseBanner(HouseAdService& service, std::string unitId, AdSize size, AdPosition position)
+        : BannerView(std::move(unitId), size, position), service_(service) {}
+    ~HouseBanner() override { RemoveStrip(); }
+
+    void LoadAd(const AdRequest&) override {
+        if (state_ != State::Idle) return;
+        if (UnitId().empty()) return;  // no fill without a unit
+        state_ = State::Loading;
+        std::weak_ptr<HouseBanner> weak = shared_from_this();
+        service_.GetWorld().InvokeLater(
+            nullptr,
+            [weak] {
+                if (auto self = weak.lock()) self->Arrive();
+            },
+            service_.Config().loadDelay, true);
+    }
+    void Destroy() override {
+        state_ = State::Destroyed;
+        RemoveStrip();
+    }
+    bool IsLoaded() const override { return state_ == State::Loaded; }
+    bool IsDestroyed() const override { return state_ == State::Destroyed; }
+
+  private:
+    enum class State { Idle, Loading, Loaded, Destroyed };
+
+    void Arrive() {
+        if (state_ != State::Loading) return;
+        state_ = State::Loaded;
+        World& world = service_.GetWorld();
+        SceneObject* strip = world.CreateObject("HouseBanner", service_.CanvasObject());
+        const Vec2 anchor = AnchorOf(Position());
+        Place(
+            strip, anchor, anchor, anchor, {0, 0},
+            {Size().width * HouseAdService::kUnitsPerPoint, Size().height * HouseAdService::kUnitsPerPoint});
+        strip->AddComponent<Image>()->color = kBannerColor;
+        AddLabel(world, strip, "Caption", service_.Config().bannerText, 48, {0, 0}, {1, 1}, {0, 0}, {-40, 0});
+        strip_ = Ref<SceneObject>(strip);
+    }
+    void RemoveStrip() {
+        if (SceneObject* strip = strip_.Get()) engine::Destroy(strip);
+        strip_ = nullptr;
+    }
+
+    HouseAdService& service_;
+    State state_ = State::Idle;
+    Ref<SceneObject> strip_;
+};
+
+class HouseInterstitial : public InterstitialAd {
+  public:
+    HouseInterstitial(HouseAdService& service, std::string unitId)
+        : InterstitialAd(std::move(unitId)), service_(service) {}
+    ~HouseInterstitial() override { RemoveOverlay(); }
+
+    void LoadAd(const AdRequest&) override {
+        if (state_ != State::Idle) return;
+        if (UnitId().empty()) return;  // no fill without a unit
+        state_ = State::Loading;
+        std::weak_ptr<InterstitialAd> weak = shared_from_this();
+        service_.GetWorld().InvokeLater(
+            nullptr,
+            [weak] {
+                auto self = std::static_pointer_cast<HouseInterstitial>(weak.lock());
+                if (self && self->state_ == State::Loading) self->state_ = State::Loaded;
+            },
+            service_.Config().loadDelay, true);
+    }
+    bool IsLoaded() const override { return state_ == State::Loaded; }
+    bool IsShowing() const override { return state_ == State::Showing; }
+    void Show() override {
+        if (state_ != State::Loaded) return;
+        state_ = State::Showing;
+        BuildOverlay();
+    }
+    void Destroy() override {
+        state_ = State::Destroyed;
+        RemoveOverlay();
+    }
+
+  private:
+    enum class State { Idle, Loading, Loaded, Showing, Closed, Destroyed };
+
+    void BuildOverlay() {
+        World& world = service_.GetWorld();
+        const AdConfig& config = service_.Config();
+        SceneObject* overlay = world.CreateObject("HouseInterstitial", service_.CanvasObject());
+        Place(overlay, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        overlay->AddComponent<Image>()->color = kOverlayColor;  // catches every press below it
+        AddLabel(world, overlay, "Title", config.interstitialTitle, 80, {0, 0.5f}, {1, 0.5f}, {0, 220},
+                 {-120, 200});
+        AddLabel(world, overlay, "Body", config.interstitialText, 52, {0, 0.5f}, {1, 0.5f}, {0, -60},
+                 {-160, 300});
+
+        SceneObject* close = world.CreateObject("HouseInterstitialClose", overlay);
+        Place(close, {1, 1}, {1, 1}, {1, 1}, {-40, -40}, {140, 140});
+        close->AddComponent<Image>()->color = kCloseColor;
+        auto* button = close->AddComponent<Button>();
+        AddLabel(world, close, "Caption", "X", 72, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        std::weak_ptr<InterstitialAd> weak = shared_from_this();
+        button->onClick.AddListener([weak] {
+            if (auto self = std::static_pointer_cast<HouseInterstitial>(weak.lock())) self->Close();
+        });
+        overlay_ = Ref<SceneObject>(overlay);
+    }
+    void Close() {
+        if (state_ != State::Showing) return;
+        state_ = State::Closed;
+        RemoveOverlay();
+        NotifyClosed();
+    }
+    void RemoveOverlay() {
+        if (SceneObject* overlay = overlay_.Get()) engine::Destroy(overlay);
+        overlay_ = nullptr;
+    }
+
+    HouseAdService& service_;
+    State state_ = State::Idle;
+    Ref<SceneObject> overlay_;
+};
+
+}  // namespace
+
+HouseAdService::HouseAdService(World& world, AdConfig config) : AdService(std::move(config)), world_(world) {}
+
+void HouseAdService::Initialize(std::function<void(const AdInitStatus&)> onComplete) {
+    world_.InvokeLater(
+        nullptr,
+        [this, onComplete = std::move(onComplete)] {
+            initialized_ = true;
+            if (onComplete) onComplete(AdInitStatus{true});
+        },
+        0, true);
+}
+
+std::shared_ptr<BannerView> HouseAdService::CreateBanner(const std::string& unitId, AdSize size,
+                                                         AdPosition position) {
+    return std::make_shared<HouseBanner>(*this, unitId, size, position);
+}
+
+std::shared_ptr<InterstitialAd> HouseAdService::CreateInterstitial(const std::string& unitId) {
+    return std::make_shared<HouseInterstitial>(*this, unitId);
+}
+
+SceneObject* HouseAdService::CanvasObject() {
+    if (SceneObject* canvas = canvas_.Get(); canvas && !canvas->DestroyRequested()) return canvas;
+    SceneObject* canvas = world_.CreateObject("HouseAds");
+    canvas->AddComponent<Canvas>()->sortingOrder = Config().sortingOrder;
+    canvas->MarkSurviveLoads();
+    canvas_ = Ref<SceneObject>(canvas);
+    return canvas;
+}
+
+}  // namespace engine
