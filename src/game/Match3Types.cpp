@@ -1,10 +1,12 @@
 #include "game/Match3Types.h"
 
 #include "ads/AdsTypes.h"
+#include "persistence/PersistenceTypes.h"
 #include "presentation/PresentationTypes.h"
 
 // One line per subsystem, added as the subsystem's folder gains its register function.
 void RegisterMatch3Types(engine::TypeRegistry& registry) {
     RegisterPresentationTypes(registry);
     RegisterAdsTypes(registry);
+    RegisterPersistenceTypes(registry);
 }

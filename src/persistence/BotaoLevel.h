@@ -1,0 +1,21 @@
+#pragma once
+// BotaoLevel: the component on the level grid's button template: the label that shows the level
+// number (and names the scene the button opens) and the unlocked marker copied from its record.
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/ui/Text.h"
+
+class BotaoLevel : public engine::Component {
+  public:
+    /// The label showing the level number.
+    engine::Ref<engine::Text> levelTxtBTN;
+    /// 1 when the level is unlocked (a copy of the record's marker).
+    int desbloqueadoBTN = 0;
+
+    void Reflect(engine::Reflector& r) override {
+        r.Field("levelTxtBTN", levelTxtBTN);
+        r.Field("desbloqueadoBTN", desbloqueadoBTN);
+    }
+};

@@ -1,0 +1,11 @@
+#include "persistence/PersistenceTypes.h"
+
+#include "persistence/BotaoLevel.h"
+#include "persistence/ButtonSettings.h"
+#include "persistence/LevelMana.h"
+
+void RegisterPersistenceTypes(engine::TypeRegistry& registry) {
+    registry.Add<BotaoLevel>("BotaoLevel");
+    registry.Add<ButtonSettings>("ButtonSettings");
+    registry.Add<LevelMana>("LevelMana");
+}
