@@ -3,10 +3,12 @@
 #include "ads/AdsTypes.h"
 #include "persistence/PersistenceTypes.h"
 #include "presentation/PresentationTypes.h"
+#include "sample/SampleTypes.h"
 
 // One line per subsystem, added as the subsystem's folder gains its register function.
 void RegisterMatch3Types(engine::TypeRegistry& registry) {
     RegisterPresentationTypes(registry);
     RegisterAdsTypes(registry);
     RegisterPersistenceTypes(registry);
+    RegisterSampleTypes(registry);
 }

@@ -1,0 +1,13 @@
+#include "sample/TopDownCharacter.h"
+
+namespace SampleGame {
+
+void TopDownCharacter::Move(engine::Vec2 motion, bool crouch, bool /*jump*/) {
+    const float length = motion.Length();
+    if (length > 1) motion = motion * (1 / length);
+    if (length > 0) facing_ = motion * (1 / motion.Length());
+    const float speed = moveSpeed * (crouch ? crouchSpeedFactor : 1);
+    if (engine::Rigidbody2D* body = Body()) body->velocity = motion * speed;
+}
+
+}  // namespace SampleGame

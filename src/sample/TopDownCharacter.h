@@ -1,0 +1,36 @@
+#pragma once
+// TopDownCharacter: the sample's walking character, seen from above. Move() turns a motion vector
+// (length up to 1) into the velocity of the body on the same object; crouching walks slower, and
+// a jump does nothing on flat ground.
+
+#include "engine/core/Component.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/reflect/Reflect.h"
+
+namespace SampleGame {
+
+class TopDownCharacter : public engine::Component {
+  public:
+    using Requires = engine::RequiredComponents<engine::Rigidbody2D>;
+
+    /// Walking speed in world units per second.
+    float moveSpeed = 4;
+    /// Fraction of the speed kept while crouching.
+    float crouchSpeedFactor = 0.5f;
+
+    void Reflect(engine::Reflector& r) override {
+        r.Field("moveSpeed", moveSpeed);
+        r.Field("crouchSpeedFactor", crouchSpeedFactor);
+    }
+    /// Walks along `motion` (longer vectors are cut to length 1) from now on.
+    void Move(engine::Vec2 motion, bool crouch, bool jump);
+    /// The body whose velocity Move sets.
+    engine::Rigidbody2D* Body() const { return GetComponent<engine::Rigidbody2D>(); }
+    /// The last direction walked in (for drawing the character's facing).
+    engine::Vec2 Facing() const { return facing_; }
+
+  private:
+    engine::Vec2 facing_{0, -1};
+};
+
+}  // namespace SampleGame
