@@ -2,10 +2,12 @@
 
 #include "persistence/BotaoLevel.h"
 #include "persistence/ButtonSettings.h"
+#include "persistence/DataManager.h"
 #include "persistence/LevelMana.h"
 
 void RegisterPersistenceTypes(engine::TypeRegistry& registry) {
     registry.Add<BotaoLevel>("BotaoLevel");
     registry.Add<ButtonSettings>("ButtonSettings");
     registry.Add<LevelMana>("LevelMana");
+    registry.Add<LevelManagement::Data::DataManager>("LevelManagement.Data.DataManager");
 }
