@@ -1,6 +1,7 @@
 #include "game/Match3Types.h"
 
 #include "ads/AdsTypes.h"
+#include "menus/MenusTypes.h"
 #include "persistence/PersistenceTypes.h"
 #include "presentation/PresentationTypes.h"
 #include "sample/SampleTypes.h"
@@ -8,6 +9,7 @@
 // One line per subsystem, added as the subsystem's folder gains its register function.
 void RegisterMatch3Types(engine::TypeRegistry& registry) {
     RegisterPresentationTypes(registry);
+    RegisterMenusTypes(registry);
     RegisterAdsTypes(registry);
     RegisterPersistenceTypes(registry);
     RegisterSampleTypes(registry);

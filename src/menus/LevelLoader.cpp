@@ -1,0 +1,81 @@
+#include "menus/LevelLoader.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/scene/Instantiate.h"
+#include "menus/MainMenu.h"
+#include "menus/ScenePlatform.h"
+
+namespace LevelManagement {
+
+namespace {
+// The bar's value at which the background load may finish.
+constexpr float kBarDone = 0.9f;
+}  // namespace
+
+void LevelLoader::Reflect(engine::Reflector& r) {
+    r.Field("_loadProgressBarPrefab", _loadProgressBarPrefab);
+}
+
+void LevelLoader::LoadLevel(const std::string& levelName) {
+    if (detail::CanLoadScene(levelName)) {
+        detail::LoadScene(levelName);
+        return;
+    }
+    engine::Log::Warning("GAMEMANAGER LoadLevel Error: invalid scene specified!");
+}
+
+void LevelLoader::LoadLevel(int levelIndex) {
+    if (levelIndex < 0 || levelIndex >= detail::SceneCount()) {
+        engine::Log::Warning("LEVELLOADER LoadLevel Error: invalid scene specified!");
+        return;
+    }
+    if (levelIndex == mainMenuIndex) MainMenu::Open();
+    LevelLoader* loader = engine::World::Current().FindObjectOfType<LevelLoader>();
+    if (!loader) {
+        detail::LoadScene(levelIndex);
+        return;
+    }
+    loader->LoadLevelAsync(levelIndex);
+    engine::Log::Info("Load Level " + std::to_string(levelIndex));
+}
+
+void LevelLoader::ReloadLevel() {
+    LoadLevel(detail::ActiveSceneName());
+}
+
+void LevelLoader::LoadNextLevel() {
+    const int count = detail::SceneCount();
+    int next = count > 0 ? (detail::ActiveSceneIndex() + 1) % count : 0;
+    if (next < 1) next = 1;
+    LoadLevel(next);
+}
+
+void LevelLoader::LoadMainMenuLevel() {
+    LoadLevel(mainMenuIndex);
+}
+
+void LevelLoader::LoadLevelAsync(int levelIndex) {
+    if (_loadProgressBarPrefab) {
+        _loadProgressBar = engine::Ref<LoadProgressBar>(
+            engine::Instantiate(*_loadProgressBarPrefab.Get(), engine::Vec3{0, 0, 0}));
+        if (_loadProgressBar) _loadProgressBar->sliderValue = 0;
+    }
+    StartRoutine(LoadLevelAsyncRoutine(levelIndex));
+}
+
+engine::Routine LevelLoader::LoadLevelAsyncRoutine(int levelIndex) {
+    detail::AsyncLoad load = detail::LoadSceneAsync(levelIndex);
+    // A bar without a slider that can reach 0.9 would hold the load for ever: it is not waited on.
+    if (_loadProgressBar && _loadProgressBar->CanReach(kBarDone)) {
+        while (_loadProgressBar && _loadProgressBar->sliderValue < kBarDone) {
+            _loadProgressBar->UpdateProgress(load.Progress());
+            co_await engine::NextFrame{};
+        }
+    }
+    co_await engine::NextFrame{};
+    load.AllowActivation();
+}
+
+}  // namespace LevelManagement

@@ -1,0 +1,50 @@
+#pragma once
+// LevelSelectMenu: steps through the mission list (name, description, preview picture) and starts
+// the chosen mission: a transition, the load of its scene and, a moment later, the in-game menu.
+
+#include <optional>
+#include <string>
+
+#include "engine/routine/Routine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "menus/Menu.h"
+#include "menus/TransitionFader1.h"
+#include "menus/missions/MissionSelector.h"
+
+namespace LevelManagement {
+
+class LevelSelectMenu : public Menu<LevelSelectMenu> {
+  public:
+    /// On creation: the singleton step, finds the selector on the same object, shows the mission.
+    void OnCreate() override;
+    /// Whenever enabled (every opening): shows the current mission.
+    void OnEnable() override;
+    void Reflect(engine::Reflector& r) override;
+
+    /// Shows the current mission's name, description and untinted picture; an empty list shows
+    /// an empty menu.
+    void UpdateInfo();
+    void OnNextPressed();
+    void OnPreviousPressed();
+    /// Starts the mission shown; nothing when there is none.
+    void OnPlayPressed();
+
+    /// The mission shown, or nullptr.
+    const Missions::MissionSpecs* CurrentMission() const {
+        return _currentMission ? &*_currentMission : nullptr;
+    }
+
+  private:
+    engine::Routine PlayMissionRoutine(std::string sceneName);
+
+    engine::Ref<engine::Text> _nameText;
+    engine::Ref<engine::Text> _descriptionText;
+    engine::Ref<engine::Image> _previewImage;
+    float _playDelay = 0.5f;
+    engine::Ref<TransitionFader1> _playTransitionPrefab;
+    engine::Ref<Missions::MissionSelector> _missionSelector;
+    std::optional<Missions::MissionSpecs> _currentMission;
+};
+
+}  // namespace LevelManagement

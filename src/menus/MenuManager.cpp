@@ -1,0 +1,103 @@
+#include "menus/MenuManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/Instantiate.h"
+#include "menus/CreditsScreen.h"
+#include "menus/GameMenu.h"
+#include "menus/LevelSelectMenu.h"
+#include "menus/MainMenu.h"
+#include "menus/PauseMenu.h"
+#include "menus/SettingsMenu.h"
+#include "menus/WinScreen.h"
+
+namespace LevelManagement {
+
+void MenuManager::OnCreate() {
+    engine::Ref<MenuManager>& record = _instance.Get();
+    if (record && record.Get() != this) {
+        engine::Destroy(&Object());
+        return;
+    }
+    record = engine::Ref<MenuManager>(this);
+    InitializeMenus();
+    Object().MarkSurviveLoads();
+}
+
+void MenuManager::OnDestroy() {
+    engine::Ref<MenuManager>& record = _instance.Get();
+    if (record.Get() == this) record = nullptr;
+}
+
+void MenuManager::Reflect(engine::Reflector& r) {
+    r.Field("mainMenuPrefab", mainMenuPrefab);
+    r.Field("settingsMenuPrefab", settingsMenuPrefab);
+    r.Field("creditsScreenPrefab", creditsScreenPrefab);
+    r.Field("gameMenuPrefab", gameMenuPrefab);
+    r.Field("pauseMenuPrefab", pauseMenuPrefab);
+    r.Field("winScreenPrefab", winScreenPrefab);
+    r.Field("levelSelectMenuPrefab", levelSelectMenuPrefab);
+    r.Field("_menuParent", _menuParent);
+}
+
+void MenuManager::InitializeMenus() {
+    if (!_menuParent) _menuParent = engine::Ref<engine::SceneObject>(GetWorld().CreateObject("Menus"));
+    _menuParent->MarkSurviveLoads();
+
+    // The templates in their declared order; empty ones are skipped.
+    auto create = [this]<typename M>(const engine::Ref<M>& prefab) {
+        if (!prefab) return;
+        engine::SceneObject* copy = engine::Instantiate(prefab->Object(), _menuParent.Get());
+        M* menu = copy->GetComponent<M>();
+        if (prefab == mainMenuPrefab) {
+            OpenMenu(menu);
+        } else {
+            copy->SetActive(false);
+        }
+    };
+    create(mainMenuPrefab);
+    create(settingsMenuPrefab);
+    create(creditsScreenPrefab);
+    create(gameMenuPrefab);
+    create(pauseMenuPrefab);
+    create(winScreenPrefab);
+    create(levelSelectMenuPrefab);
+}
+
+void MenuManager::OpenMenu(Menu<>* menuInstance) {
+    if (!menuInstance) {
+        engine::Log::Info("MENUMANAGER OpenMenu ERROR: invalid menu");
+        return;
+    }
+    for (auto it = _menuStack.rbegin(); it != _menuStack.rend(); ++it)
+        if (Menu<>* menu = it->Get()) menu->Object().SetActive(false);
+    menuInstance->Object().SetActive(true);
+    _menuStack.emplace_back(menuInstance);
+}
+
+void MenuManager::CloseMenu() {
+    if (_menuStack.empty()) {
+        engine::Log::Warning("MENUMANAGER CloseMenu ERROR: No menus in stack!");
+        return;
+    }
+    engine::Ref<Menu<>> top = _menuStack.back();
+    _menuStack.pop_back();
+    if (top) top->Object().SetActive(false);
+    if (!_menuStack.empty())
+        if (Menu<>* next = _menuStack.back().Get()) next->Object().SetActive(true);
+}
+
+std::vector<Menu<>*> MenuManager::MenuStack() const {
+    std::vector<Menu<>*> out;
+    for (const auto& entry : _menuStack)
+        if (Menu<>* menu = entry.Get()) out.push_back(menu);
+    return out;
+}
+
+Menu<>* MenuManager::TopVisibleMenu() const {
+    if (_menuStack.empty()) return nullptr;
+    Menu<>* top = _menuStack.back().Get();
+    return top && top->Object().ActiveInHierarchy() ? top : nullptr;
+}
+
+}  // namespace LevelManagement

@@ -1,0 +1,7 @@
+#pragma once
+// Registration of the menu framework's types (namespace LevelManagement and its Missions).
+
+#include "engine/reflect/TypeRegistry.h"
+
+/// Registers the menu components and the mission list data type under their scene names.
+void RegisterMenusTypes(engine::TypeRegistry& registry);

@@ -1,0 +1,49 @@
+#pragma once
+// PauseMenu: the menu shown over a paused level (resume, restart, main menu, quit). Pause2 is a
+// pause panel with the same actions that is not a menu of the stack.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "menus/Menu.h"
+
+namespace LevelManagement {
+
+class PauseMenu : public Menu<PauseMenu> {
+  public:
+    void Reflect(engine::Reflector& r) override;
+
+    /// At time scale 1: pauses and shows the buttons and the image; at 0: resumes and hides them;
+    /// at any other scale nothing happens.
+    void Pause();
+    /// Time scale back to 1; closes the top menu.
+    void OnResumePressed();
+    /// Time scale back to 1; loads the active scene again; closes the top menu.
+    void OnRestartPressed();
+    /// Time scale back to 1; loads the main menu scene and opens the main menu.
+    void OnMainMenuPressed();
+    void OnQuitPressed();
+
+    std::vector<engine::Ref<engine::Button>> buttons;
+    engine::Ref<engine::Image> img;
+};
+
+class Pause2 : public engine::Component {
+  public:
+    void Reflect(engine::Reflector& r) override;
+
+    /// As PauseMenu::Pause().
+    void Pause();
+    /// Time scale back to 1; closes the top menu when a menu manager exists.
+    void OnResumePressed();
+    /// Time scale back to 1; loads the active scene again; closes the top menu.
+    void OnRestartPressed();
+    void OnQuitPressed();
+
+    std::vector<engine::Ref<engine::Button>> buttons;
+    engine::Ref<engine::Image> img;
+};
+
+}  // namespace LevelManagement

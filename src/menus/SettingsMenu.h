@@ -1,0 +1,35 @@
+#pragma once
+// SettingsMenu: three volume sliders (master, effects, music) kept by the DataManager; closing the
+// menu through its back action writes the save file.
+
+#include "engine/ui/Slider.h"
+#include "menus/Menu.h"
+#include "persistence/DataManager.h"
+
+namespace LevelManagement {
+
+class SettingsMenu : public Menu<SettingsMenu> {
+  public:
+    /// On creation: the singleton step, then finds the scene's DataManager.
+    void OnCreate() override;
+    /// On first activation: shows the stored volumes.
+    void OnStart() override;
+    void Reflect(engine::Reflector& r) override;
+
+    /// Reads the save file and sets the three sliders; nothing when a slider or the DataManager is
+    /// missing.
+    void LoadData();
+    void OnMasterVolumeChanged(float volume);
+    void OnSFXVolumeChanged(float volume);
+    void OnMusicVolumeChanged(float volume);
+    /// Closes the top menu, then writes the save file.
+    void OnBackPressed() override;
+
+  private:
+    engine::Ref<engine::Slider> _masterVolumeSlider;
+    engine::Ref<engine::Slider> _sfxVolumeSlider;
+    engine::Ref<engine::Slider> _musicVolumeSlider;
+    engine::Ref<Data::DataManager> _dataManager;
+};
+
+}  // namespace LevelManagement
