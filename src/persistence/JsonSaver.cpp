@@ -1,110 +1,39 @@
 #include "persistence/JsonSaver.h"
 
-#include <fcntl.h>
-#include <openssl/evp.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Sha256.h"
 
 namespace LevelManagement::Data {
 
-namespace fs = std::filesystem;
-
-namespace {
-
-// The per-user data folder: $XDG_DATA_HOME/match3, or ~/.local/share/match3.
-std::string DataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/match3";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/match3";
-    return ".";
-}
-
-[[noreturn]] void Fail(const std::string& what, const std::string& path, int error) {
-    throw SaveFileError("JSONSAVER " + what + " " + path + ": " + std::strerror(error));
-}
-
-std::string ReadWholeFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) Fail("load: cannot open", path, errno);
-    std::string text;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (failed) Fail("load: cannot read", path, error ? error : EIO);
-    return text;
-}
-
-// Writes `text` to `temp`, flushes it to the disk and renames it over `path`: readers see the old
-// file or the new one, never a part. On failure the temporary file is removed and `path` is as it was.
-void WriteReplacing(const std::string& path, const std::string& temp, const std::string& text) {
-    std::error_code ignored;
-    fs::create_directories(fs::path(path).parent_path(), ignored);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) Fail("save: cannot create", temp, errno);
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : EIO;
-            ::close(fd);
-            fs::remove(temp, ignored);
-            Fail("save: cannot write", temp, error);
-        }
-        written += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const int error = errno;
-        fs::remove(temp, ignored);
-        Fail("save: cannot flush", temp, error);
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        fs::remove(temp, ignored);
-        Fail("save: cannot replace", path, error);
-    }
-    // Make the rename itself durable.
-    const int dir = ::open(fs::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-}
-
-}  // namespace
-
 std::string JsonSaver::GetSaveFilename() {
-    return DataFolder() + "/" + _filename;
+    return engine::Files::DataPath(_filename);
 }
 
 std::string JsonSaver::TempFilename() {
-    return GetSaveFilename() + ".tmp";
+    // The temporary file engine::Files::WriteText writes before its rename.
+    return engine::Files::DataPath(std::string(".") + _filename + ".tmp");
 }
 
 void JsonSaver::Save(SaveData& data) {
     data.hashValue = "";
     data.hashValue = GetSHA256(data.ToJson());
-    WriteReplacing(GetSaveFilename(), TempFilename(), data.ToJson());
+    engine::Files::WriteText(GetSaveFilename(), data.ToJson());
 }
 
 bool JsonSaver::Load(SaveData& data) {
-    const std::string path = GetSaveFilename();
-    std::error_code ignored;
     // A temporary file is only ever left by a save that crashed before its rename: the save file
     // still holds the last complete save, so the leftover goes.
-    if (fs::is_regular_file(TempFilename(), ignored)) fs::remove(TempFilename(), ignored);
-    if (!fs::exists(path, ignored)) return false;
-    const std::string text = ReadWholeFile(path);
+    if (engine::Files::Exists(TempFilename())) {
+        try {
+            engine::Files::Delete(TempFilename());
+        } catch (const engine::FileError&) {
+            // Something that is not a leftover file (a folder): the next save reports it.
+        }
+    }
+    const std::string path = GetSaveFilename();
+    if (!engine::Files::Exists(path)) return false;
+    const std::string text = engine::Files::ReadText(path);
     try {
         if (CheckData(text)) {
             data.FillFromJson(text);
@@ -112,15 +41,13 @@ bool JsonSaver::Load(SaveData& data) {
             engine::Log::Warning("JSONSAVER load: invalid hash.");
         }
     } catch (const SaveFormatError& e) {
-        throw SaveFileError("JSONSAVER load: " + path + " is not a save file: " + e.what());
+        throw SaveFileError("JSONSAVER load: '" + path + "' is not a save file: " + e.what());
     }
     return true;
 }
 
 void JsonSaver::Delete() {
-    std::error_code ignored;
-    fs::remove(GetSaveFilename(), ignored);
-    fs::remove(TempFilename(), ignored);
+    engine::Files::Delete(GetSaveFilename());
 }
 
 bool JsonSaver::CheckData(const std::string& json) {
@@ -143,11 +70,8 @@ std::string JsonSaver::GetHexStringFromHash(std::span<const std::uint8_t> hash) 
 }
 
 std::string JsonSaver::GetSHA256(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1)
-        throw SaveFileError("JSONSAVER: SHA-256 failed");
-    return GetHexStringFromHash({digest, length});
+    const engine::Sha256::Digest digest = engine::Sha256::Hash(text);
+    return GetHexStringFromHash(digest);
 }
 
 }  // namespace LevelManagement::Data

@@ -11,8 +11,9 @@
 
 namespace LevelManagement::Data {
 
-/// The save file could not be read or written, or its text is not a save record. The message
-/// names the file and what is wrong.
+/// The save file's text is not a save record (not JSON, not an object, a value of the wrong kind).
+/// The message names the file and what is wrong. A file that cannot be read or written at all
+/// gives engine::FileError, which names the path and the reason.
 class SaveFileError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
@@ -24,13 +25,14 @@ class JsonSaver {
     static std::string GetSaveFilename();
     /// Writes `data` with a fresh digest (kept in data.hashValue). The new text goes to a temporary
     /// file in the same folder that then replaces the old file, so a crash never leaves half a file.
-    /// Throws SaveFileError when the file cannot be written; the old file is then untouched.
+    /// Throws engine::FileError when the file cannot be written; the old file is then untouched.
     void Save(SaveData& data);
     /// Reads the file into `data` when its digest matches; otherwise warns "JSONSAVER load: invalid
-    /// hash." and leaves `data` as it was. False only when there is no file. Throws SaveFileError
-    /// (with `data` unchanged) when the file cannot be read or is not a JSON object.
+    /// hash." and leaves `data` as it was. False only when there is no file. Throws (with `data`
+    /// unchanged) engine::FileError when the file cannot be read and SaveFileError when its text is
+    /// not a save record.
     bool Load(SaveData& data);
-    /// Deletes the save file (and any temporary file left by a crash).
+    /// Deletes the save file.
     void Delete();
     /// Each byte as two lowercase hexadecimal digits, in order.
     static std::string GetHexStringFromHash(std::span<const std::uint8_t> hash);

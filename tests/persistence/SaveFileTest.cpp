@@ -5,12 +5,12 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/World.h"
+#include "engine/platform/Files.h"
 #include "persistence/JsonSaver.h"
 #include "persistence/SaveData.h"
 
@@ -22,13 +22,10 @@ namespace {
 class SaveFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        world.Logs().SetEcho(false);
-        char pattern[] = "/tmp/m3_savefile_XXXXXX";
-        dir = mkdtemp(pattern);
-        setenv("XDG_DATA_HOME", dir.c_str(), 1);
+        world.Logs().SetEcho(false);  // the world's data folder is a fresh temporary one
         path = JsonSaver::GetSaveFilename();
+        temp = (fs::path(path).parent_path() / ".saveData1.sav.tmp").string();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::string Read() const {
         std::ifstream in(path, std::ios::binary);
@@ -50,7 +47,7 @@ class SaveFile : public ::testing::Test {
     }
 
     engine::World world;
-    std::string dir, path;
+    std::string path, temp;
     JsonSaver saver;
 };
 
@@ -92,7 +89,7 @@ TEST_F(SaveFile, SaveWritesCompactJsonWithTheDigestOfItsCanonicalTextAndLoadsItB
 
     saver.Save(back);  // the same values give the same bytes
     EXPECT_EQ(Read(), kAnaFile);
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_FALSE(fs::exists(temp));
 }
 
 TEST_F(SaveFile, AHandEditedValueIsRefusedWithTheWarningAndTheRecordIsKept) {
@@ -248,18 +245,18 @@ TEST_F(SaveFile, AFailedSaveLeavesTheOldFileWholeAndAStaleTemporaryFileGoes) {
     saver.Save(d);
 
     // Something in the way of the temporary file makes the write fail before the rename.
-    fs::create_directories(path + ".tmp/blocker");
+    fs::create_directories(temp + "/blocker");
     SaveData changed = Record("Changed", 1, 1, 1);
-    EXPECT_THROW(saver.Save(changed), SaveFileError);
+    EXPECT_THROW(saver.Save(changed), engine::FileError);
     EXPECT_EQ(Read(), kAnaFile);
-    fs::remove_all(path + ".tmp");
+    fs::remove_all(temp);
 
     // A half-written temporary file left by a crash is removed; the last complete save loads.
-    std::ofstream(path + ".tmp", std::ios::binary) << "{\"playerName\":\"Hal";
+    std::ofstream(temp, std::ios::binary) << "{\"playerName\":\"Hal";
     SaveData back;
     EXPECT_TRUE(saver.Load(back));
     EXPECT_EQ(back.playerName, "Ana");
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_FALSE(fs::exists(temp));
 
     saver.Delete();
     EXPECT_FALSE(fs::exists(path));
