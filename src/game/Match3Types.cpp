@@ -1,6 +1,7 @@
 #include "game/Match3Types.h"
 
 #include "ads/AdsTypes.h"
+#include "board/BoardTypes.h"
 #include "menus/MenusTypes.h"
 #include "persistence/PersistenceTypes.h"
 #include "presentation/PresentationTypes.h"
@@ -8,6 +9,7 @@
 
 // One line per subsystem, added as the subsystem's folder gains its register function.
 void RegisterMatch3Types(engine::TypeRegistry& registry) {
+    RegisterBoardTypes(registry);
     RegisterPresentationTypes(registry);
     RegisterMenusTypes(registry);
     RegisterAdsTypes(registry);

@@ -1,0 +1,278 @@
+// Board: match finding. The whole-board query makes one pass over a flat copy of the colours,
+// built inside the call; the others walk the grid once. Both keep the order and list rules of
+// the straightforward forms in MatchReference, and fall back on them when one piece fills two
+// cells (which those forms treat specially).
+
+#include <algorithm>
+#include <climits>
+
+#include "board/Board.h"
+#include "board/Bomb.h"
+#include "board/MatchReference.h"
+#include "board/Tile.h"
+
+PieceList Board::FindMatches(int startX, int startY, engine::Vec2 searchDirection, int minLength) {
+    PieceList matches;
+    if (!IsWithinBounds(startX, startY)) return matches;
+    GamePiece* start = PieceAt(startX, startY);
+    if (!start) return matches;
+    PieceScan inList;
+    inList.Mark(start);
+    matches.emplace_back(start);
+    const int dx = static_cast<int>(std::clamp(searchDirection.x, -1.0f, 1.0f));
+    const int dy = static_cast<int>(std::clamp(searchDirection.y, -1.0f, 1.0f));
+    const int limit = std::max(width, height);
+    for (int i = 1; i < limit - 1; ++i) {
+        const int x = startX + i * dx, y = startY + i * dy;
+        if (!IsWithinBounds(x, y)) break;
+        GamePiece* next = m_allGamePieces.At(x, y).Get();
+        if (!next || next->matchValue != start->matchValue || next->matchValue == MatchValue::None) break;
+        if (!inList.Mark(next)) break;  // already in the list
+        matches.emplace_back(next);
+    }
+    if (static_cast<int>(matches.size()) < minLength) matches.clear();
+    return matches;
+}
+
+PieceList Board::FindVerticalMatches(int startX, int startY, int minLength) {
+    PieceList combined = Union(FindMatches(startX, startY, engine::Vec2(0, 1), 2),
+                               FindMatches(startX, startY, engine::Vec2(0, -1), 2));
+    if (static_cast<int>(combined.size()) < minLength) combined.clear();
+    return combined;
+}
+
+PieceList Board::FindHorizontalMatches(int startX, int startY, int minLength) {
+    PieceList combined = Union(FindMatches(startX, startY, engine::Vec2(1, 0), 2),
+                               FindMatches(startX, startY, engine::Vec2(-1, 0), 2));
+    if (static_cast<int>(combined.size()) < minLength) combined.clear();
+    return combined;
+}
+
+void Board::AppendMatchesAt(int x, int y, int minLength, PieceUnion& out) {
+    if (!IsWithinBounds(x, y)) return;
+    GamePiece* start = m_allGamePieces.At(x, y).Get();
+    if (!start || start->matchValue == MatchValue::None) return;  // None never gains a second piece
+    const MatchValue colour = start->matchValue;
+    const int steps = std::max(width, height) - 2;  // further cells a run may look at
+    PieceScan seen;
+    seen.Mark(start);
+    bool twice = false;
+    auto walk = [&](int dx, int dy) {
+        int count = 0;
+        for (int i = 1; i <= steps; ++i) {
+            const int cx = x + i * dx, cy = y + i * dy;
+            if (!IsWithinBounds(cx, cy)) break;
+            GamePiece* p = m_allGamePieces.At(cx, cy).Get();
+            if (!p || p->matchValue != colour) break;
+            if (!seen.Mark(p)) {
+                twice = true;
+                break;
+            }
+            ++count;
+        }
+        return count;
+    };
+    const int right = walk(1, 0), left = walk(-1, 0), up = walk(0, 1), down = walk(0, -1);
+    if (twice) {
+        out.AddAll(MatchReference::FindMatchesAt(*this, x, y, minLength));
+        return;
+    }
+    const bool horizontal = right + left >= 1 && 1 + right + left >= minLength;
+    const bool vertical = up + down >= 1 && 1 + up + down >= minLength;
+    if (horizontal) {
+        out.Add(start);
+        for (int i = 1; i <= right; ++i) out.Add(m_allGamePieces.At(x + i, y).Get());
+        for (int i = 1; i <= left; ++i) out.Add(m_allGamePieces.At(x - i, y).Get());
+    }
+    if (vertical) {
+        out.Add(start);
+        for (int i = 1; i <= up; ++i) out.Add(m_allGamePieces.At(x, y + i).Get());
+        for (int i = 1; i <= down; ++i) out.Add(m_allGamePieces.At(x, y - i).Get());
+    }
+}
+
+PieceList Board::FindMatchesAt(int x, int y, int minLength) {
+    PieceUnion out;
+    AppendMatchesAt(x, y, minLength, out);
+    return out.Take();
+}
+
+PieceList Board::FindMatchesAt(const PieceList& gamePieces, int minLength) {
+    PieceUnion out;
+    // An empty entry has no recorded cell to look at; it adds nothing.
+    for (const PieceRef& entry : gamePieces)
+        if (GamePiece* piece = entry.Get()) AppendMatchesAt(piece->xIndex, piece->yIndex, minLength, out);
+    return out.Take();
+}
+
+PieceList Board::FindAllMatches() {
+    constexpr int32_t kEmpty = INT32_MIN;
+    constexpr int32_t kNone = static_cast<int32_t>(MatchValue::None);
+    const int w = std::clamp(width, 0, m_allGamePieces.Width());
+    const int h = std::clamp(height, 0, m_allGamePieces.Height());
+    const int steps = std::max(std::max(width, height) - 2, 0);
+    m_scan.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    ScanCell* cells = m_scan.data();
+
+    // The flat copy: piece and colour of every cell; a piece met twice hands over to the
+    // straightforward form.
+    {
+        PieceScan seen;
+        for (int x = 0; x < w; ++x) {
+            const PieceRef* column = &m_allGamePieces.At(x, 0);
+            for (int y = 0; y < h; ++y) {
+                ScanCell& c = cells[x * h + y];
+                GamePiece* p = column[y].Get();
+                c.piece = p;
+                c.color = p ? static_cast<int32_t>(p->matchValue) : kEmpty;
+                c.taken = 0;
+                if (p && !seen.Mark(p)) return MatchReference::FindAllMatches(*this);
+            }
+        }
+    }
+    auto joins = [&](int32_t colour) { return colour != kEmpty && colour != kNone; };
+    // Runs of one colour along each column (stride 1) and each row (stride h).
+    for (int x = 0; x < w; ++x) {
+        int y = 0;
+        while (y < h) {
+            ScanCell* first = &cells[x * h + y];
+            int n = 1;
+            if (joins(first->color))
+                while (y + n < h && first[n].color == first->color) ++n;
+            for (int k = 0; k < n; ++k) {
+                first[k].down = static_cast<uint16_t>(std::min(k, steps));
+                first[k].up = static_cast<uint16_t>(std::min(n - 1 - k, steps));
+            }
+            y += n;
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        int x = 0;
+        while (x < w) {
+            ScanCell* first = &cells[x * h + y];
+            int n = 1;
+            if (joins(first->color))
+                while (x + n < w && first[n * h].color == first->color) ++n;
+            for (int k = 0; k < n; ++k) {
+                first[k * h].left = static_cast<uint16_t>(std::min(k, steps));
+                first[k * h].right = static_cast<uint16_t>(std::min(n - 1 - k, steps));
+            }
+            x += n;
+        }
+    }
+    // The lines in the order of the cell-by-cell union: for each cell its horizontal line
+    // (itself, right, left), then its vertical line (itself, up, down).
+    PieceList out;
+    auto take = [&](ScanCell& c) {
+        if (c.taken) return;
+        c.taken = 1;
+        out.emplace_back(c.piece);
+    };
+    for (int i = 0; i < w * h; ++i) {
+        ScanCell& c = cells[i];
+        const bool horizontal = c.right + c.left >= 2;
+        const bool vertical = c.up + c.down >= 2;
+        if (!horizontal && !vertical) continue;
+        if (horizontal) {
+            take(c);
+            for (int k = 1; k <= c.right; ++k) take(cells[i + k * h]);
+            for (int k = 1; k <= c.left; ++k) take(cells[i - k * h]);
+        }
+        if (vertical) {
+            take(c);
+            for (int k = 1; k <= c.up; ++k) take(cells[i + k]);
+            for (int k = 1; k <= c.down; ++k) take(cells[i - k]);
+        }
+    }
+    return out;
+}
+
+bool Board::IsCornerMatch(const PieceList& gamePieces) const {
+    const GamePiece* reference = nullptr;
+    bool vertical = false, horizontal = false;
+    for (const PieceRef& entry : gamePieces) {
+        const GamePiece* piece = entry.Get();
+        if (!piece) continue;
+        if (!reference) {
+            reference = piece;
+            continue;
+        }
+        if (piece->xIndex == reference->xIndex) {
+            if (piece->yIndex != reference->yIndex) vertical = true;
+        } else if (piece->yIndex == reference->yIndex) {
+            horizontal = true;
+        }
+    }
+    return vertical && horizontal;
+}
+
+MatchValue Board::FindMatchValue(const PieceList& gamePieces) const {
+    for (const PieceRef& entry : gamePieces)
+        if (const GamePiece* piece = entry.Get()) return piece->matchValue;
+    return MatchValue::None;
+}
+
+PieceList Board::FindAllMatchValue(MatchValue mValue) const {
+    PieceList found;
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            if (!IsWithinBounds(x, y)) continue;
+            const PieceRef& cell = m_allGamePieces.At(x, y);
+            if (const GamePiece* piece = cell.Get(); piece && piece->matchValue == mValue)
+                found.push_back(cell);
+        }
+    }
+    return found;
+}
+
+bool Board::IsColorBomb(const GamePiece* gamePiece) const {
+    if (!gamePiece) return false;
+    const Bomb* bomb = gamePiece->Object().GetComponent<Bomb>();
+    return bomb && bomb->bombType == BombType::Color;
+}
+
+engine::SceneObject* Board::FindGamePieceByMatchValue(
+    const std::vector<engine::Ref<engine::SceneObject>>& prefabs, MatchValue matchValue) const {
+    if (matchValue == MatchValue::None) return nullptr;
+    for (const auto& prefab : prefabs) {
+        engine::SceneObject* object = prefab.Get();
+        if (!object) continue;
+        const GamePiece* piece = object->GetComponent<GamePiece>();
+        if (piece && piece->matchValue == matchValue) return object;
+    }
+    return nullptr;
+}
+
+// Debug highlighting ----------------------------------------------------------------------------
+
+void Board::HighlightTileOff(int x, int y) {
+    Tile* tile = TileAt(x, y);
+    if (!tile || tile->tileType == TileType::Breakable) return;
+    if (auto* renderer = tile->Renderer()) renderer->color.a = 0;
+}
+
+void Board::HighlightTileOn(int x, int y, engine::Color col) {
+    Tile* tile = TileAt(x, y);
+    if (!tile || tile->tileType == TileType::Breakable) return;
+    if (auto* renderer = tile->Renderer()) renderer->color = col;
+}
+
+void Board::HighlightMatchesAt(int x, int y) {
+    HighlightTileOff(x, y);
+    for (const PieceRef& entry : FindMatchesAt(x, y, 3))
+        if (GamePiece* piece = entry.Get())
+            if (auto* renderer = piece->GetComponent<engine::SpriteRenderer>())
+                HighlightTileOn(piece->xIndex, piece->yIndex, renderer->color);
+}
+
+void Board::HighlightMatches() {
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y) HighlightMatchesAt(x, y);
+}
+
+void Board::HighlightPieces(const PieceList& gamePieces) {
+    for (const PieceRef& entry : gamePieces)
+        if (GamePiece* piece = entry.Get())
+            if (auto* renderer = piece->GetComponent<engine::SpriteRenderer>())
+                HighlightTileOn(piece->xIndex, piece->yIndex, renderer->color);
+}

@@ -1,0 +1,187 @@
+// Board: the player's gesture, the swap with its refusals, slide back and bombs, and the
+// colour-bomb booster.
+
+#include <cstdlib>
+
+#include "board/Board.h"
+#include "board/Bomb.h"
+#include "board/Collectible.h"
+#include "board/Tile.h"
+#include "engine/scene/Instantiate.h"
+
+void Board::ClickTile(Tile* tile) {
+    if (!m_clickedTile) m_clickedTile = engine::Ref<Tile>(tile);
+}
+
+void Board::DragToTile(Tile* tile) {
+    if (m_clickedTile && tile && IsNextTo(tile, m_clickedTile.Get())) m_targetTile = engine::Ref<Tile>(tile);
+}
+
+void Board::ReleaseTile() {
+    if (m_clickedTile && m_targetTile) SwitchTiles(m_clickedTile.Get(), m_targetTile.Get());
+    m_clickedTile = nullptr;
+    m_targetTile = nullptr;
+}
+
+bool Board::IsNextTo(const Tile* start, const Tile* end) const {
+    if (!start || !end) return false;
+    if (std::abs(start->xIndex - end->xIndex) == 1 && start->yIndex == end->yIndex) return true;
+    if (std::abs(start->yIndex - end->yIndex) == 1 && start->xIndex == end->xIndex) return true;
+    return false;
+}
+
+void Board::SwitchTiles(Tile* clickedTile, Tile* targetTile) {
+    StartRoutine(SwitchTilesRoutine(engine::Ref<Tile>(clickedTile), engine::Ref<Tile>(targetTile)));
+}
+
+bool Board::PiecesMoving(const engine::Ref<GamePiece>& a, const engine::Ref<GamePiece>& b) const {
+    // A piece destroyed meanwhile counts as arrived.
+    return (a && a->IsMoving()) || (b && b->IsMoving());
+}
+
+engine::Routine Board::SwitchTilesRoutine(engine::Ref<Tile> clickedTile, engine::Ref<Tile> targetTile) {
+    if (!m_playerInputEnabled || GameIsOver() || isSwiping) co_return;
+    if (!clickedTile || !targetTile) co_return;
+    isSwiping = true;
+    const int cx = clickedTile->xIndex, cy = clickedTile->yIndex;
+    const int tx = targetTile->xIndex, ty = targetTile->yIndex;
+    PieceRef clickedPiece(PieceAt(cx, cy));
+    PieceRef targetPiece(PieceAt(tx, ty));
+    if (!clickedPiece || !targetPiece) {
+        isSwiping = false;
+        co_return;
+    }
+    // A piece still dropping into its cell would drop the swap's move and end up in two cells:
+    // let both arrive first.
+    while (PiecesMoving(clickedPiece, targetPiece)) co_await engine::NextFrame{};
+    if (!clickedPiece || !targetPiece) {
+        isSwiping = false;
+        co_return;
+    }
+
+    clickedPiece->Move(tx, ty, swapTime);
+    targetPiece->Move(cx, cy, swapTime);
+    co_await engine::WaitForSeconds{swapTime};
+    // The match test needs both arrivals entered in the grid, whatever the frame times were.
+    while (PiecesMoving(clickedPiece, targetPiece)) co_await engine::NextFrame{};
+
+    PieceList clickedPieceMatches = FindMatchesAt(cx, cy, 3);
+    PieceList targetPieceMatches = FindMatchesAt(tx, ty, 3);
+    PieceList colorMatches;
+
+    GamePiece* clicked = clickedPiece.Get();
+    GamePiece* target = targetPiece.Get();
+    const bool clickedIsColorBomb = IsColorBomb(clicked);
+    const bool targetIsColorBomb = IsColorBomb(target);
+    if (clicked && target) {
+        if (clickedIsColorBomb && !targetIsColorBomb) {
+            clicked->matchValue = target->matchValue;
+            colorMatches = FindAllMatchValue(clicked->matchValue);
+        } else if (!clickedIsColorBomb && targetIsColorBomb) {
+            target->matchValue = clicked->matchValue;
+            colorMatches = FindAllMatchValue(target->matchValue);
+        } else if (clickedIsColorBomb && targetIsColorBomb) {
+            PieceUnion every;
+            for (int x = 0; x < width; ++x)
+                for (int y = 0; y < height; ++y)
+                    if (IsWithinBounds(x, y)) every.Add(m_allGamePieces.At(x, y));
+            colorMatches = every.Take();
+        }
+    }
+
+    if (clickedPieceMatches.empty() && targetPieceMatches.empty() && colorMatches.empty()) {
+        if (clickedPiece) clickedPiece->Move(cx, cy, swapTime);
+        if (targetPiece) targetPiece->Move(tx, ty, swapTime);
+        co_await engine::WaitForSeconds{swapTime};
+        while (PiecesMoving(clickedPiece, targetPiece)) co_await engine::NextFrame{};
+        isSwiping = false;
+        co_return;
+    }
+
+    co_await engine::WaitForSeconds{swapTime};
+    const engine::Vec2 swapDirection(static_cast<float>(tx - cx), static_cast<float>(ty - cy));
+    m_clickedTileBomb =
+        engine::Ref<engine::SceneObject>(DropBomb(cx, cy, swapDirection, clickedPieceMatches));
+    m_targetTileBomb = engine::Ref<engine::SceneObject>(DropBomb(tx, ty, swapDirection, targetPieceMatches));
+    if (m_clickedTileBomb && targetPiece) {
+        GamePiece* bomb = m_clickedTileBomb->GetComponent<GamePiece>();
+        if (bomb && !IsColorBomb(bomb)) bomb->ChangeColor(targetPiece.Get());
+    }
+    if (m_targetTileBomb && clickedPiece) {
+        GamePiece* bomb = m_targetTileBomb->GetComponent<GamePiece>();
+        if (bomb && !IsColorBomb(bomb)) bomb->ChangeColor(clickedPiece.Get());
+    }
+
+    co_await ClearAndRefillBoardRoutine(Union(clickedPieceMatches, targetPieceMatches, colorMatches));
+    isSwiping = false;
+    ReportMoveUsed();
+}
+
+engine::SceneObject* Board::DropBomb(int x, int y, engine::Vec2 swapDirection, const PieceList& gamePieces) {
+    const MatchValue colour = FindMatchValue(gamePieces);
+    const size_t count = gamePieces.size();
+    if (colour != MatchValue::None && count >= 5) {
+        if (IsCornerMatch(gamePieces)) {
+            if (const engine::SceneObject* prefab = FindGamePieceByMatchValue(adjacentBombPrefabs, colour))
+                return MakeBomb(prefab, x, y);
+        } else if (colorBombPrefab) {
+            return MakeBomb(colorBombPrefab.Get(), x, y);
+        }
+    } else if (colour != MatchValue::None && count == 4) {
+        const auto& prefabs = swapDirection.x != 0 ? rowBombPrefabs : columnBombPrefabs;
+        if (const engine::SceneObject* prefab = FindGamePieceByMatchValue(prefabs, colour))
+            return MakeBomb(prefab, x, y);
+    }
+    return nullptr;
+}
+
+engine::SceneObject* Board::MakeBomb(const engine::SceneObject* prefab, int x, int y) {
+    if (!prefab || !IsWithinBounds(x, y)) return nullptr;
+    engine::SceneObject* copy =
+        engine::Instantiate(*prefab, engine::Vec3(static_cast<float>(x), static_cast<float>(y), 0));
+    if (Bomb* bomb = copy->GetComponent<Bomb>()) {
+        bomb->Init(this);
+        bomb->SetCoord(x, y);
+    }
+    copy->SetParent(&Object(), true);
+    return copy;
+}
+
+void Board::MakeColorBombBooster(int x, int y) {
+    if (!IsWithinBounds(x, y) || !PieceAt(x, y)) return;
+    ClearPieceAt(x, y);
+    if (engine::SceneObject* bomb = MakeBomb(colorBombPrefab.Get(), x, y)) ActivateBomb(bomb);
+}
+
+PieceList Board::ProcessColorBombs(GamePiece* clickedPiece, GamePiece* targetPiece, bool clearNonBlockers) {
+    PieceList colorMatches;
+    GamePiece* partner = nullptr;
+    if (!clickedPiece || !targetPiece) return colorMatches;
+    const bool clickedIsColorBomb = IsColorBomb(clickedPiece);
+    const bool targetIsColorBomb = IsColorBomb(targetPiece);
+    if (clickedIsColorBomb && !targetIsColorBomb) {
+        clickedPiece->matchValue = targetPiece->matchValue;
+        colorMatches = FindAllMatchValue(clickedPiece->matchValue);
+        partner = targetPiece;
+    } else if (!clickedIsColorBomb && targetIsColorBomb) {
+        targetPiece->matchValue = clickedPiece->matchValue;
+        colorMatches = FindAllMatchValue(targetPiece->matchValue);
+        partner = clickedPiece;
+    } else if (clickedIsColorBomb && targetIsColorBomb) {
+        PieceUnion every;
+        for (int x = 0; x < width; ++x)
+            for (int y = 0; y < height; ++y)
+                if (IsWithinBounds(x, y)) every.Add(m_allGamePieces.At(x, y));
+        colorMatches = every.Take();
+    }
+    if (clearNonBlockers) return colorMatches;
+    auto collectedAtBottom = [](const GamePiece* piece) {
+        const Collectible* c = piece ? piece->Object().GetComponent<Collectible>() : nullptr;
+        return c && c->clearedAtBottom;
+    };
+    if (partner && collectedAtBottom(partner)) return {};
+    PieceList kept;
+    for (const PieceRef& entry : colorMatches)
+        if (!collectedAtBottom(entry.Get())) kept.push_back(entry);
+    return kept;
+}
