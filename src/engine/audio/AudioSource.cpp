@@ -10,6 +10,7 @@ void AudioSource::Play() {
     if (!clip || !IsActiveAndEnabled()) return;
     playing_ = true;
     position_ = 0;
+    ++playCount_;
 }
 
 void AudioSource::Stop() {

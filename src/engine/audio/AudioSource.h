@@ -1,6 +1,8 @@
 #pragma once
 // AudioSource: plays a clip at a volume and pitch, once or looping, and can be muted. Playback
-// runs in real time (pausing the game does not stop sound); the mixer reads every playing source.
+// runs in real time (pausing the game does not stop sound): a clip of length L at pitch p plays
+// for L / p seconds. The mixer (audio/Mixer.h) reads every playing source; it takes volumes above
+// 1 as 1. A muted source goes on playing silently.
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
@@ -24,6 +26,8 @@ class AudioSource : public Component {
         r.Field("loop", loop);
         r.Field("mute", mute);
         r.Field("playOnAwake", playOnAwake);
+        r.Method("Play", &AudioSource::Play);
+        r.Method("Stop", &AudioSource::Stop);
     }
     void OnCreate() override {
         if (playOnAwake) Play();
@@ -31,7 +35,7 @@ class AudioSource : public Component {
     void OnUpdate() override;
     void OnDisable() override { Stop(); }
 
-    /// Starts the clip from its beginning.
+    /// Starts the clip from its beginning (again, when it is playing).
     void Play();
     void Stop();
     bool IsPlaying() const { return playing_; }
@@ -39,8 +43,11 @@ class AudioSource : public Component {
     double Position() const { return position_; }
     /// Advances playback by `seconds` of real time (the frame loop or the mixer calls it).
     void Advance(double seconds);
+    /// Counts the Play() calls, so the mixer can tell a restart from a source that plays on.
+    uint32_t PlayCount() const { return playCount_; }
 
   private:
+    uint32_t playCount_ = 0;
     bool playing_ = false;
     double position_ = 0;
 };

@@ -19,7 +19,8 @@ class Collider2D;
 struct TypeInfo;
 
 /// A pointer event as components receive it: where the pointer is on the screen (pixels of the
-/// reference canvas) and in the world (on the z = 0 plane of the main camera).
+/// screen, Screen::Width() x Screen::Height(), from the bottom-left corner) and in the world (on
+/// the z = 0 plane of the main camera); `delta` is the screen movement since the last event.
 struct PointerEvent {
     Vec2 screenPosition;
     Vec2 worldPosition;
@@ -51,16 +52,19 @@ class Component {
     virtual void OnDisable() {}
     /// When it is destroyed (only if OnCreate ran).
     virtual void OnDestroy() {}
+    // Pointer hooks (delivered by ui/EventSystem). The base versions only note that they were not
+    // overridden, so that an event on a user-interface element with no handler of its own goes on
+    // to the nearest parent that has one.
     /// Pointer pressed on this object, entering it while pressed, released after a press on it.
-    virtual void OnPointerDown(const PointerEvent&) {}
-    virtual void OnPointerEnter(const PointerEvent&) {}
-    virtual void OnPointerUp(const PointerEvent&) {}
+    virtual void OnPointerDown(const PointerEvent&) { hookIgnored_ = true; }
+    virtual void OnPointerEnter(const PointerEvent&) { hookIgnored_ = true; }
+    virtual void OnPointerUp(const PointerEvent&) { hookIgnored_ = true; }
     /// A press and a release on this same user-interface element.
-    virtual void OnPointerClick(const PointerEvent&) {}
+    virtual void OnPointerClick(const PointerEvent&) { hookIgnored_ = true; }
     /// Drag of a user-interface element that began on this object.
-    virtual void OnBeginDrag(const PointerEvent&) {}
-    virtual void OnDrag(const PointerEvent&) {}
-    virtual void OnEndDrag(const PointerEvent&) {}
+    virtual void OnBeginDrag(const PointerEvent&) { hookIgnored_ = true; }
+    virtual void OnDrag(const PointerEvent&) { hookIgnored_ = true; }
+    virtual void OnEndDrag(const PointerEvent&) { hookIgnored_ = true; }
     /// Another collider entered a trigger volume of this object.
     virtual void OnTriggerEnter(Collider2D&) {}
     /// Lists the scene-set fields and the scene-control methods (see reflect/Reflect.h).
@@ -102,6 +106,7 @@ class Component {
     friend class SceneObject;
     friend class World;
     friend class Scheduler;
+    friend class EventSystem;
 
     SceneObject* object_ = nullptr;
     LifeToken* life_ = LifeToken::Create();
@@ -117,6 +122,7 @@ class Component {
     bool wantsUpdate_ = false;
     bool destroyRequested_ = false;
     bool inBatch_ = false;
+    bool hookIgnored_ = false;  // set by a base pointer hook (see EventSystem)
     std::vector<RoutineState*> routines_;
 };
 

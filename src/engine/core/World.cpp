@@ -10,6 +10,7 @@
 namespace engine {
 
 void RegisterEngineTypes(TypeRegistry& registry);
+void InstallEngineSystems(World& world);
 
 namespace {
 World* g_current = nullptr;
@@ -44,6 +45,7 @@ World::World()
     g_current = this;
     scheduler_.SetClock(&clock_);
     RegisterEngineTypes(*types_);
+    InstallEngineSystems(*this);
 }
 
 World::~World() {

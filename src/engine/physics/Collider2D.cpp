@@ -95,6 +95,66 @@ Collider2D* OverlapPoint(Vec2 world) {
     return hits.empty() ? nullptr : hits.front();
 }
 
+namespace {
+// Distance along a unit ray to where it enters the collider, or a negative number for a miss.
+float EntryDistance(const Collider2D& c, Vec2 o, Vec2 d) {
+    if (c.OverlapPoint(o)) return 0;
+    if (auto* circle = dynamic_cast<const CircleCollider2D*>(&c)) {
+        const Vec2 m = o - circle->Center();
+        const float r = circle->WorldRadius();
+        const float b = m.x * d.x + m.y * d.y, cc = m.x * m.x + m.y * m.y - r * r;
+        const float disc = b * b - cc;
+        if (disc < 0) return -1;
+        const float t = -b - std::sqrt(disc);
+        return t >= 0 ? t : -1;
+    }
+    float b[4];
+    c.Bounds(b);
+    float tMin = 0, tMax = 1e30f;
+    const float origin[2] = {o.x, o.y}, dir[2] = {d.x, d.y};
+    for (int axis = 0; axis < 2; ++axis) {
+        const float lo = b[axis], hi = b[axis + 2];
+        if (std::fabs(dir[axis]) < 1e-12f) {
+            if (origin[axis] < lo || origin[axis] > hi) return -1;
+            continue;
+        }
+        float t1 = (lo - origin[axis]) / dir[axis], t2 = (hi - origin[axis]) / dir[axis];
+        if (t1 > t2) std::swap(t1, t2);
+        tMin = std::max(tMin, t1);
+        tMax = std::min(tMax, t2);
+        if (tMin > tMax) return -1;
+    }
+    return tMin;
+}
+}  // namespace
+
+RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance) {
+    RaycastHit2D hit;
+    const float len = direction.Length();
+    if (len < 1e-9f) {
+        hit.collider = OverlapPoint(origin);
+        hit.point = origin;
+        return hit;
+    }
+    const Vec2 d = direction * (1.0f / len);
+    float best = distance;
+    for (Collider2D* c : World::Current().FindObjectsOfType<Collider2D>()) {
+        if (!c->Enabled()) continue;
+        const float t = EntryDistance(*c, origin, d);
+        if (t < 0 || t > best) continue;
+        const bool better = !hit.collider || t < best ||
+                            c->Object().Position().z > hit.collider->Object().Position().z ||
+                            (c->Object().Position().z == hit.collider->Object().Position().z &&
+                             c->CreationOrder() > hit.collider->CreationOrder());
+        if (!better) continue;
+        best = t;
+        hit.collider = c;
+        hit.distance = t;
+        hit.point = origin + d * t;
+    }
+    return hit;
+}
+
 }  // namespace Physics2D
 
 }  // namespace engine

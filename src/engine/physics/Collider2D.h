@@ -50,12 +50,23 @@ class CircleCollider2D : public Collider2D {
     float WorldRadius() const;
 };
 
-/// Point queries over the active colliders of the current world.
+/// What a ray query found: the collider, the point where the ray meets it and how far that is.
+struct RaycastHit2D {
+    Collider2D* collider = nullptr;
+    Vec2 point;
+    float distance = 0;
+    explicit operator bool() const { return collider != nullptr; }
+};
+
+/// Point and ray queries over the active colliders of the current world.
 namespace Physics2D {
 /// The first active, enabled collider containing the point (the front-most: highest z, then the
 /// latest created), or nullptr. A ray cast with a zero direction is this query.
 Collider2D* OverlapPoint(Vec2 world);
 std::vector<Collider2D*> OverlapPointAll(Vec2 world);
+/// The first collider along a ray (the nearest; ties go to the front-most). With a zero direction
+/// this is OverlapPoint at the origin.
+RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = 1e30f);
 }  // namespace Physics2D
 
 }  // namespace engine

@@ -1,16 +1,20 @@
 #include "engine/physics/Rigidbody2D.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
 
 namespace engine {
 
-void Rigidbody2D::OnUpdate() {
-    const float dt = Time::DeltaTime();
-    if (dt <= 0) return;
+void Rigidbody2D::Integrate(float dt) {
+    if (dt <= 0 || isKinematic) return;
+    velocity.y -= 9.81f * gravityScale * dt;
     const Vec3 p = Object().Position();
     Object().SetPosition({p.x + velocity.x * dt, p.y + velocity.y * dt, p.z});
     if (drag > 0) velocity = velocity * (1.0f / (1.0f + drag * dt));
+}
+
+void Rigidbody2D::MovePosition(Vec2 position) {
+    const Vec3 p = Object().Position();
+    Object().SetPosition({position.x, position.y, p.z});
 }
 
 }  // namespace engine

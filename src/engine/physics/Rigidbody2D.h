@@ -1,5 +1,7 @@
 #pragma once
-// Rigidbody2D: a simple body that moves its object by its velocity every frame (scaled time).
+// Rigidbody2D: a simple body that the physics step (frame step 5) moves by its velocity, in scaled
+// time, before trigger volumes are tested. Drag slows it; gravityScale pulls it down at 9.81 units
+// per second squared times the scale (0 by default: the game's world is seen from above).
 
 #include "engine/core/Component.h"
 #include "engine/reflect/Reflect.h"
@@ -10,12 +12,20 @@ class Rigidbody2D : public Component {
   public:
     Vec2 velocity{0, 0};
     float drag = 0;
+    float gravityScale = 0;
+    /// A kinematic body is moved only by code; velocity is ignored.
+    bool isKinematic = false;
 
     void Reflect(Reflector& r) override {
         r.Field("velocity", velocity);
         r.Field("drag", drag);
+        r.Field("gravityScale", gravityScale);
+        r.Field("isKinematic", isKinematic);
     }
-    void OnUpdate() override;
+    /// Advances the body by `dt` seconds (the physics step calls it).
+    void Integrate(float dt);
+    /// Moves the body's object to a world point (keeping its z).
+    void MovePosition(Vec2 position);
 };
 
 }  // namespace engine

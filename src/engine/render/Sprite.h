@@ -1,9 +1,10 @@
 #pragma once
-// Sprite, Material and Font: the drawing assets. Sprites are made at start-up from their
-// description in assets/sprites.json (or read from an image file); headless runs keep only their
-// size unless pixels are asked for.
+// Sprite, Material and Font: the drawing assets. Sprites are made from their descriptions in
+// assets/sprites/*.json (see render/SpriteArt.h); headless runs keep only their size unless
+// pixels are asked for.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,10 +20,22 @@ class Sprite : public Asset {
     int height = 0;  // pixels
     float pixelsPerUnit = 100;
     Vec2 pivot{0.5f, 0.5f};
-    /// RGBA8 pixels, row by row from the top; empty until rasterised.
+    /// Pixels packed as 0xRRGGBBAA (straight alpha), row by row from the top; empty until
+    /// rasterised (see Pixels()).
     std::vector<uint32_t> pixels;
+    /// Makes `pixels` on first use (set by the loader; empty for sprites made in code).
+    std::function<void(Sprite&)> rasterise;
     /// Size in world units.
     Vec2 WorldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
+    /// The pixels, rasterised now if they were not yet.
+    const std::vector<uint32_t>& Pixels() {
+        if (pixels.empty() && rasterise) {
+            auto make = std::move(rasterise);
+            rasterise = nullptr;
+            make(*this);
+        }
+        return pixels;
+    }
 };
 
 /// How particles and sprites are drawn: a tint, an optional texture and a blend mode.
@@ -33,9 +46,11 @@ class Material : public Asset {
     bool additive = false;
 };
 
+/// A TrueType font face; the text renderer opens `file` at the sizes it needs.
 class Font : public Asset {
   public:
     std::string file;  // path of the TrueType file
+    bool bold = false;
 };
 
 }  // namespace engine

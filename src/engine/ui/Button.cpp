@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace engine {
 
@@ -8,8 +9,12 @@ void Button::OnCreate() {
     if (!targetGraphic) targetGraphic = Ref<Graphic>(Object().GetComponent<Graphic>());
 }
 
+bool Button::IsInteractable() const {
+    return interactable && CanvasGroup::AllowsInteraction(Object());
+}
+
 void Button::OnPointerDown(const PointerEvent&) {
-    pressed_ = interactable;
+    pressed_ = IsInteractable();
 }
 
 void Button::OnPointerUp(const PointerEvent&) {
@@ -21,14 +26,14 @@ void Button::OnPointerClick(const PointerEvent&) {
 }
 
 void Button::Press() {
-    if (!interactable || !IsActiveAndEnabled()) return;
+    if (!IsInteractable() || !IsActiveAndEnabled()) return;
     onClick.Invoke();
 }
 
 void Button::OnUpdate() {
     Graphic* g = targetGraphic.Get();
     if (!g || g->Fading()) return;
-    const Color want = !interactable ? disabledColor : pressed_ ? pressedColor : normalColor;
+    const Color want = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
     g->SetTint({want.r, want.g, want.b, g->RenderOpacity()});  // keeps any fade's opacity
 }
 

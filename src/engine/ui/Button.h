@@ -25,6 +25,7 @@ class Button : public Component {
         r.Field("normalColor", normalColor);
         r.Field("pressedColor", pressedColor);
         r.Field("disabledColor", disabledColor);
+        r.Method("Press", &Button::Press);
     }
     void OnCreate() override;
     void OnPointerDown(const PointerEvent&) override;
@@ -35,6 +36,10 @@ class Button : public Component {
     /// Clicks the button as a press and release on it would (when interactable and active).
     void Press();
     bool Pressed() const { return pressed_; }
+    /// Interactable, and not inside a canvas group that turns interaction off.
+    bool IsInteractable() const;
+    /// Unity's property names, for game code that reads like the original.
+    void SetInteractable(bool value) { interactable = value; }
 
   private:
     bool pressed_ = false;

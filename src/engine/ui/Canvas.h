@@ -1,7 +1,9 @@
 #pragma once
 // Canvas: a screen-space layer of user-interface elements, laid out against a portrait reference
-// resolution and scaled uniformly to the screen. Higher sorting orders draw (and catch the
-// pointer) above lower ones.
+// resolution (1080 x 1920) and scaled uniformly to the screen. When the screen's shape differs
+// from the reference, the canvas grows along the longer side (the reference always fits whole).
+// Higher sorting orders draw (and catch the pointer) above lower ones; canvases inside another
+// canvas draw as part of it.
 
 #include "engine/core/Component.h"
 #include "engine/reflect/Reflect.h"
@@ -22,10 +24,16 @@ class Canvas : public Component {
         r.Field("sortingOrder", sortingOrder);
     }
 
-    /// Canvas units per screen pixel (the screen keeps the reference's portrait shape).
-    float UnitsPerPixel() const;
+    /// Screen pixels per canvas unit.
+    float ScaleFactor() const;
+    /// Canvas units per screen pixel.
+    float UnitsPerPixel() const { return 1.0f / ScaleFactor(); }
+    /// The canvas's own size in canvas units (the screen divided by the scale factor).
+    Vec2 Size() const;
     Vec2 ScreenToCanvasPoint(Vec2 screen) const;
     Vec2 CanvasToScreenPoint(Vec2 canvas) const;
+    /// The outermost canvas above (or at) this one: the one whose order decides drawing.
+    Canvas* RootCanvas();
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
-// CanvasGroup: a group of user-interface elements (its object and descendants) that can be faded
-// together and stop catching the pointer.
+// CanvasGroup: a group of user-interface elements (its object and descendants) that fade together
+// (alpha multiplies every graphic's drawn opacity), can stop catching the pointer (blocksRaycasts
+// off: presses go through to what lies below) and can make their controls non-interactable.
 
 #include "engine/core/Component.h"
 #include "engine/reflect/Reflect.h"
@@ -18,6 +19,13 @@ class CanvasGroup : public Component {
         r.Field("interactable", interactable);
         r.Field("blocksRaycasts", blocksRaycasts);
     }
+
+    /// The product of the alphas of the enabled groups at and above an object.
+    static float AlphaOf(const SceneObject& object);
+    /// Whether no enabled group at or above an object has interactable off.
+    static bool AllowsInteraction(const SceneObject& object);
+    /// Whether no enabled group at or above an object has blocksRaycasts off.
+    static bool BlocksRaycasts(const SceneObject& object);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -14,18 +15,23 @@ void RectTransform::OnDestroy() {
 }
 
 RectF RectTransform::ParentRect() const {
-    if (auto* canvas = Object().GetComponent<Canvas>()) {
-        const Vec2 ref = canvas->referenceResolution;
-        return {0, 0, ref.x, ref.y};
-    }
     for (SceneObject* p = Object().Parent(); p; p = p->Parent())
         if (RectTransform* r = p->Rect()) return r->CanvasRect();
+    if (auto* canvas = Object().GetComponent<Canvas>()) {
+        const Vec2 size = canvas->Size();
+        return {0, 0, size.x, size.y};
+    }
     const Vec2 ref = Canvas::kReferenceResolution;
     return {0, 0, ref.x, ref.y};
 }
 
 RectF RectTransform::CanvasRect() const {
-    if (Object().GetComponent<Canvas>()) return ParentRect();
+    // A root canvas covers the whole screen, whatever its own fields say.
+    if (Object().GetComponent<Canvas>()) {
+        bool nested = false;
+        for (SceneObject* p = Object().Parent(); p && !nested; p = p->Parent()) nested = p->Rect() != nullptr;
+        if (!nested) return ParentRect();
+    }
     const RectF parent = ParentRect();
     const float minX = parent.x + parent.width * anchorMin.x, maxX = parent.x + parent.width * anchorMax.x;
     const float minY = parent.y + parent.height * anchorMin.y, maxY = parent.y + parent.height * anchorMax.y;
@@ -63,5 +69,39 @@ void RectTransform::SetCanvasPosition(Vec2 p) {
 Canvas* RectTransform::GetCanvas() const {
     return Object().GetComponentInParent<Canvas>();
 }
+
+Vec2 RectTransform::ScreenPosition() const {
+    const Canvas* canvas = GetCanvas();
+    const Vec2 p = CanvasPosition();
+    return canvas ? canvas->CanvasToScreenPoint(p) : p;
+}
+
+bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
+    const Canvas* canvas = GetCanvas();
+    return CanvasRect().Contains(canvas ? canvas->ScreenToCanvasPoint(screen) : screen);
+}
+
+Vec3 RectTransform::WorldPosition() const {
+    const Vec2 s = ScreenPosition();
+    if (const Camera* cam = Camera::Main()) return cam->ScreenToWorldPoint(s);
+    return {s.x, s.y, 0};
+}
+
+void RectTransform::SetWorldPosition(Vec3 world) {
+    Vec2 screen{world.x, world.y};
+    if (const Camera* cam = Camera::Main()) screen = cam->WorldToScreenPoint(world);
+    const Canvas* canvas = GetCanvas();
+    SetCanvasPosition(canvas ? canvas->ScreenToCanvasPoint(screen) : screen);
+}
+
+namespace RectTransformUtility {
+bool ScreenPointToWorldPointInRectangle(const RectTransform&, Vec2 screen, const Camera* camera,
+                                        Vec3& world) {
+    if (!camera) camera = Camera::Main();
+    if (!camera) return false;
+    world = camera->ScreenToWorldPoint(screen);
+    return true;
+}
+}  // namespace RectTransformUtility
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // RectTransform: the rectangle of a user-interface element, laid out against its parent's
 // rectangle by anchors, pivot, anchored position and size. Canvas units are pixels of the
 // canvas's reference resolution (1080 x 1920), origin at the canvas's bottom-left corner.
+// A screen-space canvas covers the main camera's view, so an element also has a world position:
+// the world point the camera shows under its pivot (on the z = 0 plane).
 
 #include "engine/core/Component.h"
 #include "engine/reflect/Reflect.h"
@@ -9,6 +11,7 @@
 namespace engine {
 
 class Canvas;
+class Camera;
 
 struct RectF {
     float x = 0, y = 0, width = 0, height = 0;
@@ -47,9 +50,24 @@ class RectTransform : public Component {
     void SetCanvasPosition(Vec2 p);
     /// The canvas this element is drawn on (the nearest one above it), or nullptr.
     Canvas* GetCanvas() const;
+    /// The pivot point in screen pixels.
+    Vec2 ScreenPosition() const;
+    /// Whether a screen point lies inside the rectangle.
+    bool ContainsScreenPoint(Vec2 screen) const;
+    /// The world point under the pivot, through the main camera (screen pixels without one).
+    Vec3 WorldPosition() const;
+    /// Moves the element so that its pivot shows over a world point.
+    void SetWorldPosition(Vec3 world);
 
   private:
     RectF ParentRect() const;
 };
+
+namespace RectTransformUtility {
+/// The world point under a screen point on the plane of `rect` (z = 0) as seen by `camera`
+/// (the main camera when null). False when there is no camera to see through.
+bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vec2 screen, const Camera* camera,
+                                        Vec3& world);
+}  // namespace RectTransformUtility
 
 }  // namespace engine

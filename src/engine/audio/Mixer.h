@@ -1,0 +1,37 @@
+#pragma once
+// Mixer: mixes the playing audio sources of a world into mono float samples at a device's rate,
+// honouring each source's pitch (resampled with linear interpolation), volume (0..1), mute and
+// loop. It keeps its own play cursor per source, so it can run ahead of the frame a little, as an
+// audio queue needs. The SDL backend feeds its output to the audio device; tests call it directly.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class World;
+
+class Mixer {
+  public:
+    /// Multiplies every source (the game's master volume).
+    float masterVolume = 1;
+
+    /// Adds `frames` samples of every playing source of `world` to `out` (which it clears first).
+    void Mix(World& world, float* out, int frames, int rate);
+    /// Number of sources being mixed.
+    size_t VoiceCount() const { return voices_.size(); }
+
+  private:
+    struct Voice {
+        Ref<AudioSource> source;
+        uint32_t playCount = 0;
+        double cursor = 0;  // in clip samples
+        bool finished = false;
+    };
+    std::vector<Voice> voices_;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// SoundArt: sounds described as data. Every assets/sounds/*.json file is a JSON object that maps
+// clip names to descriptions: tones (sine, square, triangle, saw) with pitch sweeps, noise with a
+// low-pass filter, envelopes, and note sequences for music, mixed together (see
+// docs/assets-format.md). A clip's length comes from its description; its samples are synthesised
+// on first use, the same on every machine. Mistakes are logged with the file, entry and field.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Assets.h"
+#include "engine/reflect/Reflect.h"
+
+namespace engine {
+
+class SoundArt {
+  public:
+    static constexpr int kSampleRate = 44100;
+
+    void LoadFolder(const std::string& folder);
+    void LoadText(const std::string& text, const std::string& source);
+    bool AddDescription(const std::string& name, const Json& description, const std::string& source);
+    bool Has(const std::string& name) const { return clips_.count(name) != 0; }
+    /// A new clip with its length; samples are synthesised on first use.
+    std::shared_ptr<AudioClip> MakeClip(const std::string& name) const;
+
+    /// Length in seconds of a checked description.
+    static float LengthOf(const Json& description);
+    /// Synthesises a checked description into samples (`seed` makes noise repeatable).
+    static void Synthesise(const Json& description, uint32_t seed, AudioClip& clip);
+    /// Frequency in Hz of a note name such as "A4", "C#5" or "Eb3"; 0 when it is not one.
+    static float NoteFrequency(const std::string& note);
+
+  private:
+    struct Entry {
+        Json description;
+        std::string source;
+        float length = 0;
+    };
+    std::map<std::string, Entry> clips_;
+};
+
+/// Registers the audio clip loader on a world's assets (clips from `soundsFolder`, read on first use).
+void RegisterAudioAssets(Assets& assets, const std::string& soundsFolder);
+
+}  // namespace engine

@@ -1,0 +1,579 @@
+#include "engine/render/SpriteArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+struct P {
+    float x, y;
+};
+
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+bool ReadVec(const Json& v, P& out) {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
+    out = {v[0].get<float>(), v[1].get<float>()};
+    return true;
+}
+
+float SegmentDistance(P p, P a, P b) {
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float len2 = dx * dx + dy * dy;
+    float t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+    t = Clamp01(t);
+    const float ex = p.x - (a.x + dx * t), ey = p.y - (a.y + dy * t);
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+// Signed distance to a closed polygon: negative inside.
+float PolygonDistance(P p, const std::vector<P>& pts) {
+    float d = 1e30f;
+    bool inside = false;
+    for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+        d = std::min(d, SegmentDistance(p, pts[j], pts[i]));
+        if (((pts[i].y > p.y) != (pts[j].y > p.y)) &&
+            (p.x < (pts[j].x - pts[i].x) * (p.y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x))
+            inside = !inside;
+    }
+    return inside ? -d : d;
+}
+
+// One shape, parsed into what the rasteriser needs.
+struct Shape {
+    enum Kind { Circle, Ellipse, Rect, Polygon, Ring, Line } kind = Circle;
+    P center{0, 0};
+    float radius = 0, rx = 0, ry = 0, corner = 0, width = 1;
+    float x = 0, y = 0, w = 0, h = 0;
+    P from{0, 0}, to{0, 0};
+    std::vector<P> points;
+    // Fill: a colour, or a gradient between two colours.
+    Color fill{1, 1, 1, 1};
+    bool hasFill = true;
+    enum Gradient { None, Vertical, Horizontal, Radial } gradient = None;
+    Color fillTo{1, 1, 1, 1};
+    Color outline{0, 0, 0, 1};
+    float outlineWidth = 0;
+    float soft = 0;
+    float opacity = 1;
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;  // bounds, for gradients
+
+    float Distance(P p) const {
+        switch (kind) {
+            case Circle:
+                return std::hypot(p.x - center.x, p.y - center.y) - radius;
+            case Ellipse: {
+                const float nx = (p.x - center.x) / rx, ny = (p.y - center.y) / ry;
+                return (std::sqrt(nx * nx + ny * ny) - 1) * std::min(rx, ry);
+            }
+            case Rect: {
+                const float cx = x + w * 0.5f, cy = y + h * 0.5f;
+                const float r = std::min(corner, std::min(w, h) * 0.5f);
+                const float qx = std::fabs(p.x - cx) - (w * 0.5f - r),
+                            qy = std::fabs(p.y - cy) - (h * 0.5f - r);
+                const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+                return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+            }
+            case Polygon:
+                return PolygonDistance(p, points);
+            case Ring:
+                return std::fabs(std::hypot(p.x - center.x, p.y - center.y) - radius) - width * 0.5f;
+            case Line:
+                return SegmentDistance(p, from, to) - width * 0.5f;
+        }
+        return 1e30f;
+    }
+
+    Color FillAt(P p) const {
+        if (gradient == None) return fill;
+        float t = 0;
+        const float bw = std::max(maxX - minX, 1e-3f), bh = std::max(maxY - minY, 1e-3f);
+        if (gradient == Vertical) t = (p.y - minY) / bh;
+        if (gradient == Horizontal) t = (p.x - minX) / bw;
+        if (gradient == Radial) {
+            const float cx = (minX + maxX) * 0.5f, cy = (minY + maxY) * 0.5f;
+            t = std::hypot(p.x - cx, p.y - cy) / (0.5f * std::max(bw, bh));
+        }
+        return Color::Lerp(fill, fillTo, Clamp01(t));
+    }
+};
+
+std::vector<P> RegularPoints(P c, float radius, int sides, float rotation) {
+    std::vector<P> pts;
+    for (int i = 0; i < sides; ++i) {
+        const float a =
+            (rotation - 90 + 360.0f * static_cast<float>(i) / static_cast<float>(sides)) * kPi / 180;
+        pts.push_back({c.x + std::cos(a) * radius, c.y + std::sin(a) * radius});
+    }
+    return pts;
+}
+
+std::vector<P> StarPoints(P c, float outer, float inner, int points, float rotation) {
+    std::vector<P> pts;
+    for (int i = 0; i < points * 2; ++i) {
+        const float r = (i % 2 == 0) ? outer : inner;
+        const float a =
+            (rotation - 90 + 180.0f * static_cast<float>(i) / static_cast<float>(points)) * kPi / 180;
+        pts.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r});
+    }
+    return pts;
+}
+
+// Parses one shape; on a mistake returns false with `error` naming the field.
+bool ParseShape(const Json& j, int width, int height, Shape& s, std::string& error) {
+    if (!j.is_object()) {
+        error = "a shape must be an object";
+        return false;
+    }
+    const std::string type = j.value("type", "");
+    const P middle{width * 0.5f, height * 0.5f};
+    auto num = [&](const char* key, float def) -> float {
+        if (!j.contains(key)) return def;
+        if (!j[key].is_number()) throw std::runtime_error(std::string("'") + key + "' must be a number");
+        return j[key].get<float>();
+    };
+    auto vec = [&](const char* key, P def) -> P {
+        if (!j.contains(key)) return def;
+        P out;
+        if (!ReadVec(j[key], out)) throw std::runtime_error(std::string("'") + key + "' must be [x, y]");
+        return out;
+    };
+    try {
+        s.center = vec("center", middle);
+        if (type == "circle") {
+            s.kind = Shape::Circle;
+            s.radius = num("radius", std::min(width, height) * 0.5f);
+        } else if (type == "ellipse") {
+            s.kind = Shape::Ellipse;
+            P radii = vec("radii", {width * 0.5f, height * 0.5f});
+            s.rx = std::max(radii.x, 0.01f);
+            s.ry = std::max(radii.y, 0.01f);
+        } else if (type == "rect") {
+            s.kind = Shape::Rect;
+            s.x = 0;
+            s.y = 0;
+            s.w = static_cast<float>(width);
+            s.h = static_cast<float>(height);
+            if (j.contains("rect")) {
+                const Json& r = j["rect"];
+                if (!r.is_array() || r.size() != 4)
+                    throw std::runtime_error("'rect' must be [x, y, width, height]");
+                for (const auto& v : r)
+                    if (!v.is_number()) throw std::runtime_error("'rect' must be [x, y, width, height]");
+                s.x = r[0].get<float>();
+                s.y = r[1].get<float>();
+                s.w = r[2].get<float>();
+                s.h = r[3].get<float>();
+            }
+            s.corner = num("corner", 0);
+        } else if (type == "polygon") {
+            s.kind = Shape::Polygon;
+            if (!j.contains("points") || !j["points"].is_array() || j["points"].size() < 3)
+                throw std::runtime_error("'points' must list at least three [x, y] points");
+            for (const auto& v : j["points"]) {
+                P p;
+                if (!ReadVec(v, p)) throw std::runtime_error("'points' must list [x, y] points");
+                s.points.push_back(p);
+            }
+        } else if (type == "regular") {
+            s.kind = Shape::Polygon;
+            const int sides = static_cast<int>(num("sides", 6));
+            if (sides < 3 || sides > 64) throw std::runtime_error("'sides' must be from 3 to 64");
+            s.points = RegularPoints(s.center, num("radius", std::min(width, height) * 0.5f), sides,
+                                     num("rotation", 0));
+        } else if (type == "star") {
+            s.kind = Shape::Polygon;
+            const int points = static_cast<int>(num("points", 5));
+            if (points < 2 || points > 64) throw std::runtime_error("'points' must be from 2 to 64");
+            const float outer = num("radius", std::min(width, height) * 0.5f);
+            s.points = StarPoints(s.center, outer, num("inner", outer * 0.45f), points, num("rotation", 0));
+        } else if (type == "ring") {
+            s.kind = Shape::Ring;
+            s.radius = num("radius", std::min(width, height) * 0.4f);
+            s.width = num("width", 4);
+        } else if (type == "line") {
+            s.kind = Shape::Line;
+            s.from = vec("from", {0, 0});
+            s.to = vec("to", {static_cast<float>(width), static_cast<float>(height)});
+            s.width = num("width", 4);
+        } else {
+            error = type.empty() ? "a shape needs a 'type'" : "unknown shape type '" + type + "'";
+            return false;
+        }
+        s.soft = std::max(0.0f, num("soft", 0));
+        s.opacity = Clamp01(num("opacity", 1));
+        if (j.contains("fill")) {
+            const Json& f = j["fill"];
+            if (f.is_null()) {
+                s.hasFill = false;
+            } else if (f.is_object()) {
+                const std::string dir = f.value("direction", "vertical");
+                s.gradient = dir == "vertical"     ? Shape::Vertical
+                             : dir == "horizontal" ? Shape::Horizontal
+                             : dir == "radial"     ? Shape::Radial
+                                                   : Shape::None;
+                if (s.gradient == Shape::None)
+                    throw std::runtime_error("unknown gradient direction '" + dir + "'");
+                if (!f.contains("from") || !SpriteArt::ParseColor(f["from"], s.fill) || !f.contains("to") ||
+                    !SpriteArt::ParseColor(f["to"], s.fillTo))
+                    throw std::runtime_error("a gradient needs colours 'from' and 'to'");
+            } else if (!SpriteArt::ParseColor(f, s.fill)) {
+                throw std::runtime_error("'fill' is not a colour");
+            }
+        }
+        if (j.contains("outline")) {
+            const Json& o = j["outline"];
+            if (!o.is_object() || !o.contains("color") || !SpriteArt::ParseColor(o["color"], s.outline))
+                throw std::runtime_error("'outline' must be {\"color\": ..., \"width\": ...}");
+            s.outlineWidth = o.value("width", 2.0f);
+        }
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    } catch (...) {
+        error = "malformed shape";
+        return false;
+    }
+    // Bounds for gradients.
+    switch (s.kind) {
+        case Shape::Circle:
+        case Shape::Ring:
+            s.minX = s.center.x - s.radius;
+            s.maxX = s.center.x + s.radius;
+            s.minY = s.center.y - s.radius;
+            s.maxY = s.center.y + s.radius;
+            break;
+        case Shape::Ellipse:
+            s.minX = s.center.x - s.rx;
+            s.maxX = s.center.x + s.rx;
+            s.minY = s.center.y - s.ry;
+            s.maxY = s.center.y + s.ry;
+            break;
+        case Shape::Rect:
+            s.minX = s.x;
+            s.maxX = s.x + s.w;
+            s.minY = s.y;
+            s.maxY = s.y + s.h;
+            break;
+        case Shape::Polygon:
+            s.minX = s.minY = 1e30f;
+            s.maxX = s.maxY = -1e30f;
+            for (P p : s.points) {
+                s.minX = std::min(s.minX, p.x);
+                s.maxX = std::max(s.maxX, p.x);
+                s.minY = std::min(s.minY, p.y);
+                s.maxY = std::max(s.maxY, p.y);
+            }
+            break;
+        case Shape::Line:
+            s.minX = std::min(s.from.x, s.to.x);
+            s.maxX = std::max(s.from.x, s.to.x);
+            s.minY = std::min(s.from.y, s.to.y);
+            s.maxY = std::max(s.from.y, s.to.y);
+            break;
+    }
+    return true;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+bool SpriteArt::ParseColor(const Json& v, Color& out) {
+    if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        if (s.empty() || s[0] != '#') return false;
+        std::vector<int> d;
+        for (size_t i = 1; i < s.size(); ++i) {
+            const int h = HexDigit(s[i]);
+            if (h < 0) return false;
+            d.push_back(h);
+        }
+        auto byte = [&](size_t i) { return static_cast<float>(d[i] * 16 + d[i + 1]) / 255.0f; };
+        if (d.size() == 3) {
+            out = {d[0] / 15.0f, d[1] / 15.0f, d[2] / 15.0f, 1};
+        } else if (d.size() == 6 || d.size() == 8) {
+            out = {byte(0), byte(2), byte(4), d.size() == 8 ? byte(6) : 1.0f};
+        } else {
+            return false;
+        }
+        return true;
+    }
+    if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+        float c[4] = {1, 1, 1, 1};
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (!v[i].is_number()) return false;
+            c[i] = Clamp01(v[i].get<float>());
+        }
+        out = {c[0], c[1], c[2], c[3]};
+        return true;
+    }
+    return false;
+}
+
+void SpriteArt::LoadFolder(const std::string& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        Log::Warning("Sprites: no folder '" + folder + "'; sprites will be missing");
+        return;
+    }
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        LoadText(ss.str(), "assets/sprites/" + f.filename().string());
+    }
+}
+
+void SpriteArt::LoadText(const std::string& text, const std::string& source) {
+    Json doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        Log::Error("Sprites: " + source + " is not valid JSON; its sprites are missing");
+        return;
+    }
+    if (!doc.is_object()) {
+        Log::Error("Sprites: " + source + " must be an object of sprite names; its sprites are missing");
+        return;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it) AddDescription(it.key(), it.value(), source);
+}
+
+bool SpriteArt::AddDescription(const std::string& name, const Json& d, const std::string& source) {
+    const std::string where = "Sprites: '" + name + "' in " + source;
+    if (sprites_.count(name) || materials_.count(name)) {
+        const auto& first = sprites_.count(name) ? sprites_.at(name) : materials_.at(name);
+        Log::Warning(where + " is defined again (first in " + first.source + "); the first is kept");
+        return false;
+    }
+    if (!d.is_object()) {
+        Log::Error(where + ": a description must be an object");
+        return false;
+    }
+    if (d.contains("material")) {
+        const Json& m = d["material"];
+        Color c;
+        if (!m.is_object() || (m.contains("color") && !ParseColor(m["color"], c)) ||
+            (m.contains("texture") && !m["texture"].is_string())) {
+            Log::Error(where +
+                       ": 'material' must be {\"texture\": name, \"color\": colour, \"additive\": bool}");
+            return false;
+        }
+        materials_[name] = {m, source};
+        return true;
+    }
+    if (!d.contains("size") || !d["size"].is_array() || d["size"].size() != 2 ||
+        !d["size"][0].is_number_integer() || !d["size"][1].is_number_integer()) {
+        Log::Error(where + ": 'size' must be [width, height] in whole pixels");
+        return false;
+    }
+    const int w = d["size"][0].get<int>(), h = d["size"][1].get<int>();
+    if (w < 1 || h < 1 || w > 4096 || h > 4096) {
+        Log::Error(where + ": 'size' must be from 1 to 4096 pixels each way");
+        return false;
+    }
+    Json checked = d;
+    if (d.contains("shapes")) {
+        if (!d["shapes"].is_array()) {
+            Log::Error(where + ": 'shapes' must be a list");
+            return false;
+        }
+        // Shapes with mistakes are reported and left out; the others are drawn.
+        Json good = Json::array();
+        for (size_t i = 0; i < d["shapes"].size(); ++i) {
+            Shape s;
+            std::string error;
+            if (ParseShape(d["shapes"][i], w, h, s, error))
+                good.push_back(d["shapes"][i]);
+            else
+                Log::Error(where + ", shapes[" + std::to_string(i) + "]: " + error +
+                           "; the shape is left out");
+        }
+        checked["shapes"] = good;
+    }
+    for (const char* key : {"pixelsPerUnit"})
+        if (d.contains(key) && (!d[key].is_number() || d[key].get<float>() <= 0)) {
+            Log::Error(where + ": '" + key + "' must be a positive number");
+            return false;
+        }
+    if (d.contains("pivot") && !(d["pivot"].is_array() && d["pivot"].size() == 2 &&
+                                 d["pivot"][0].is_number() && d["pivot"][1].is_number())) {
+        Log::Error(where + ": 'pivot' must be [x, y]");
+        return false;
+    }
+    sprites_[name] = {std::move(checked), source, w, h};
+    return true;
+}
+
+std::shared_ptr<Sprite> SpriteArt::MakeSprite(const std::string& name) const {
+    auto it = sprites_.find(name);
+    if (it == sprites_.end()) return nullptr;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = name;
+    sprite->width = it->second.width;
+    sprite->height = it->second.height;
+    const Json& d = it->second.description;
+    sprite->pixelsPerUnit = d.value("pixelsPerUnit", 100.0f);
+    if (d.contains("pivot")) sprite->pivot = {d["pivot"][0].get<float>(), d["pivot"][1].get<float>()};
+    Json copy = d;
+    sprite->rasterise = [copy](Sprite& s) { Rasterise(copy, s); };
+    return sprite;
+}
+
+std::vector<std::string> SpriteArt::SpriteNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, e] : sprites_) names.push_back(name);
+    return names;
+}
+
+const Json* SpriteArt::MaterialDescription(const std::string& name) const {
+    auto it = materials_.find(name);
+    return it == materials_.end() ? nullptr : &it->second.description;
+}
+
+void SpriteArt::Rasterise(const Json& d, Sprite& sprite) {
+    const int w = sprite.width, h = sprite.height;
+    std::vector<Shape> shapes;
+    if (d.contains("shapes"))
+        for (const auto& j : d["shapes"]) {
+            Shape s;
+            std::string error;
+            if (ParseShape(j, w, h, s, error)) shapes.push_back(std::move(s));
+        }
+    // Premultiplied colour, composited shape over shape.
+    std::vector<float> acc(static_cast<size_t>(w) * h * 4, 0.0f);
+    for (const Shape& s : shapes) {
+        const float edge = 1.0f + s.soft;
+        const float pad = edge + s.outlineWidth + 1;
+        const int x0 = std::max(0, static_cast<int>(std::floor(s.minX - pad)));
+        const int x1 = std::min(w, static_cast<int>(std::ceil(s.maxX + pad)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(s.minY - pad)));
+        const int y1 = std::min(h, static_cast<int>(std::ceil(s.maxY + pad)));
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const P p{x + 0.5f, y + 0.5f};
+                const float dist = s.Distance(p);
+                const float cover = Clamp01((0.5f - dist) / edge);
+                if (cover <= 0) continue;
+                const float inner =
+                    s.outlineWidth > 0 ? Clamp01((0.5f - (dist + s.outlineWidth)) / edge) : cover;
+                float r = 0, g = 0, b = 0, a = 0;
+                if (s.hasFill) {
+                    const Color f = s.FillAt(p);
+                    const float fa = f.a * inner;
+                    r += f.r * fa;
+                    g += f.g * fa;
+                    b += f.b * fa;
+                    a += fa;
+                }
+                if (s.outlineWidth > 0) {
+                    const float oa = s.outline.a * (cover - inner);
+                    r += s.outline.r * oa;
+                    g += s.outline.g * oa;
+                    b += s.outline.b * oa;
+                    a += oa;
+                }
+                r *= s.opacity;
+                g *= s.opacity;
+                b *= s.opacity;
+                a *= s.opacity;
+                float* px = &acc[(static_cast<size_t>(y) * w + x) * 4];
+                const float keep = 1 - a;
+                px[0] = r + px[0] * keep;
+                px[1] = g + px[1] * keep;
+                px[2] = b + px[2] * keep;
+                px[3] = a + px[3] * keep;
+            }
+        }
+    }
+    sprite.pixels.assign(static_cast<size_t>(w) * h, 0);
+    for (size_t i = 0; i < sprite.pixels.size(); ++i) {
+        const float a = Clamp01(acc[i * 4 + 3]);
+        auto channel = [&](float premultiplied) {
+            const float straight = a > 0 ? Clamp01(premultiplied / a) : 0.0f;
+            return static_cast<uint32_t>(std::lround(straight * 255));
+        };
+        const uint32_t A = static_cast<uint32_t>(std::lround(a * 255));
+        sprite.pixels[i] = (channel(acc[i * 4]) << 24) | (channel(acc[i * 4 + 1]) << 16) |
+                           (channel(acc[i * 4 + 2]) << 8) | A;
+    }
+}
+
+// Loaders -----------------------------------------------------------------------------------------
+
+std::string FontFolder() {
+    return "/usr/share/fonts/truetype/dejavu";
+}
+
+void RegisterRenderAssets(Assets& assets, const std::string& spritesFolder) {
+    // Read lazily, once per world: most tests never touch art.
+    auto art = std::make_shared<std::shared_ptr<SpriteArt>>();
+    auto library = [art, spritesFolder]() -> SpriteArt& {
+        if (!*art) {
+            *art = std::make_shared<SpriteArt>();
+            (*art)->LoadFolder(spritesFolder);
+        }
+        return **art;
+    };
+    assets.SetLoader<Sprite>(
+        [library](const std::string& name) -> std::shared_ptr<Asset> { return library().MakeSprite(name); });
+    Assets* owner = &assets;
+    assets.SetLoader<Material>([library, owner](const std::string& name) -> std::shared_ptr<Asset> {
+        SpriteArt& lib = library();
+        auto material = std::make_shared<Material>();
+        if (const Json* m = lib.MaterialDescription(name)) {
+            if (m->contains("color")) SpriteArt::ParseColor((*m)["color"], material->color);
+            material->additive = m->value("additive", false);
+            if (m->contains("texture")) {
+                const std::string texture = (*m)["texture"].get<std::string>();
+                material->texture = owner->Get<Sprite>(texture);
+                if (!material->texture)
+                    Log::Error("Sprites: material '" + name + "' names the unknown sprite '" + texture + "'");
+            }
+            return material;
+        }
+        if (lib.HasSprite(name)) {
+            material->texture = owner->Get<Sprite>(name);
+            return material;
+        }
+        return nullptr;
+    });
+    assets.SetLoader<Font>([](const std::string& name) -> std::shared_ptr<Asset> {
+        static const char* const kFaces[] = {
+            "DejaVuSans",         "DejaVuSans-Bold",       "DejaVuSansMono",      "DejaVuSansMono-Bold",
+            "DejaVuSerif",        "DejaVuSerif-Bold",      "DejaVuSansCondensed", "DejaVuSansCondensed-Bold",
+            "DejaVuSans-Oblique", "DejaVuSans-BoldOblique"};
+        const std::string face = (name == "Default") ? "DejaVuSans" : name;
+        for (const char* known : kFaces) {
+            if (face != known) continue;
+            auto font = std::make_shared<Font>();
+            font->file = FontFolder() + "/" + face + ".ttf";
+            font->bold = face.find("Bold") != std::string::npos;
+            return font;
+        }
+        return nullptr;
+    });
+}
+
+}  // namespace engine

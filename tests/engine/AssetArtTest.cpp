@@ -1,0 +1,190 @@
+// Sprites and sounds described as data: sizes, rasterised pixels, lengths, and the messages that
+// bad files get. Also checks that every shipped art file loads cleanly.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/SoundArt.h"
+#include "engine/backend/headless/EngineSystems.h"
+#include "engine/core/World.h"
+#include "engine/render/SpriteArt.h"
+
+using namespace engine;
+
+namespace {
+
+uint32_t Alpha(uint32_t px) {
+    return px & 0xFF;
+}
+uint32_t Red(uint32_t px) {
+    return px >> 24;
+}
+
+struct BadCase {
+    const char* text;
+    const char* message;
+};
+
+}  // namespace
+
+TEST(SpriteArt, SizesAreKnownAtOnceAndPixelsAreRasterisedOnDemand) {
+    World world;
+    world.Logs().SetEcho(false);
+    SpriteArt art;
+    art.LoadText(R"({
+        "dot": {"size": [20, 10], "pixelsPerUnit": 10, "shapes": [
+            {"type": "circle", "center": [5, 5], "radius": 4, "fill": "#ff0000",
+             "outline": {"color": "#0000ff", "width": 1}}]},
+        "glow": {"material": {"texture": "dot", "color": [1, 1, 0.5], "additive": true}}
+    })",
+                 "test.json");
+    auto sprite = art.MakeSprite("dot");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->width, 20);
+    EXPECT_EQ(sprite->WorldSize(), Vec2(2, 1));
+    EXPECT_TRUE(sprite->pixels.empty());
+    const auto& px = sprite->Pixels();
+    ASSERT_EQ(px.size(), 200u);
+    EXPECT_EQ(px[5 * 20 + 5], 0xFF0000FFu);     // the centre: opaque red
+    EXPECT_EQ(Alpha(px[5 * 20 + 15]), 0u);      // right half: empty
+    EXPECT_EQ(px[5 * 20 + 1] >> 8, 0x0000FFu);  // the outline's blue at the left edge
+    EXPECT_GT(Alpha(px[5 * 20 + 1]), 0u);
+    EXPECT_LT(Alpha(px[5 * 20 + 0]), 128u);  // anti-aliased edge
+    EXPECT_TRUE(art.HasMaterial("glow"));
+    EXPECT_FALSE(art.HasSprite("glow"));
+}
+
+TEST(SpriteArt, ShapesAndGradientsCoverWhatTheyShould) {
+    SpriteArt art;
+    ASSERT_TRUE(art.AddDescription("s", Json::parse(R"({"size": [40, 40], "shapes": [
+        {"type": "rect", "fill": {"from": "#000000", "to": "#ffffff", "direction": "vertical"}},
+        {"type": "star", "radius": 18, "inner": 8, "points": 5, "fill": "#ff0000"},
+        {"type": "line", "from": [0, 39], "to": [39, 39], "width": 2, "fill": "#00ff00"}]})"),
+                                   "t"));
+    const auto& px = art.MakeSprite("s")->Pixels();
+    EXPECT_EQ(Red(px[20 * 40 + 20]), 255u);                 // the star's centre
+    EXPECT_LT(Red(px[1 * 40 + 1]), 20u);                    // gradient top-left: dark
+    EXPECT_EQ((px[39 * 40 + 20] >> 16) & 0xFF, 255u);       // the green line at the bottom
+    EXPECT_GT(Red(px[30 * 40 + 2]), Red(px[10 * 40 + 2]));  // gradient gets lighter downwards
+}
+
+TEST(SpriteArt, MistakesAreNamedAndTheRestStillLoads) {
+    const BadCase cases[] = {
+        {"{", "Sprites: bad.json is not valid JSON"},
+        {"[]", "must be an object of sprite names"},
+        {R"({"a": {"shapes": []}})", "'a' in bad.json: 'size' must be [width, height]"},
+        {R"({"a": {"size": [0, 5]}})", "'size' must be from 1 to 4096"},
+        {R"({"a": {"size": [8, 8], "shapes": [{"type": "blob"}]}})",
+         "'a' in bad.json, shapes[0]: unknown shape type 'blob'"},
+        {R"({"a": {"size": [8, 8], "shapes": [{"type": "circle", "fill": "red"}]}})",
+         "shapes[0]: 'fill' is not a colour"},
+        {R"({"a": {"size": [8, 8], "shapes": [{"type": "polygon", "points": [[0, 0]]}]}})", "at least three"},
+        {R"({"a": {"material": {"color": "#zz"}}})", "'material' must be"},
+    };
+    for (const auto& c : cases) {
+        World world;
+        world.Logs().SetEcho(false);
+        SpriteArt art;
+        art.LoadText(c.text, "bad.json");
+        EXPECT_TRUE(world.Logs().Contains(c.message)) << c.text;
+    }
+    World world;
+    world.Logs().SetEcho(false);
+    SpriteArt art;
+    art.LoadText(
+        R"({"ok": {"size": [4, 4]}, "broken": {"size": [8, 8], "shapes": [{"type": "blob"}, {"type": "circle"}]}})",
+        "mixed.json");
+    EXPECT_TRUE(art.HasSprite("ok"));
+    ASSERT_TRUE(art.HasSprite("broken"));  // the good shape is kept
+    EXPECT_GT(Alpha(art.MakeSprite("broken")->Pixels()[4 * 8 + 4]), 0u);
+    art.LoadText(R"({"ok": {"size": [9, 9]}})", "later.json");
+    EXPECT_TRUE(world.Logs().Contains("'ok' in later.json is defined again (first in mixed.json)"));
+    EXPECT_EQ(art.MakeSprite("ok")->width, 4);
+}
+
+TEST(SoundArt, LengthsComeFromTheDescriptionAndSamplesAreMadeOnDemand) {
+    SoundArt art;
+    ASSERT_TRUE(art.AddDescription(
+        "pop", Json::parse(R"({"wave": "sine", "freq": 440, "to": 880, "duration": 0.25})"), "t"));
+    ASSERT_TRUE(art.AddDescription("tune", Json::parse(R"({"parts": [
+        {"wave": "square", "tempo": 120, "notes": "C4 E4:0.5 R:0.5 G4+C5:2", "repeat": 2},
+        {"wave": "noise", "start": 0.5, "duration": 0.1, "cutoff": 2000}]})"),
+                                   "t"));
+    auto pop = art.MakeClip("pop");
+    EXPECT_FLOAT_EQ(pop->Length(), 0.25f);
+    EXPECT_TRUE(pop->samples.empty());
+    EXPECT_EQ(pop->Samples().size(), static_cast<size_t>(0.25 * SoundArt::kSampleRate));
+    EXPECT_FLOAT_EQ(pop->Length(), 0.25f);
+    auto tune = art.MakeClip("tune");
+    EXPECT_FLOAT_EQ(tune->Length(), 4.0f);  // 4 beats at 120 a minute, twice
+    float peak = 0;
+    for (float s : tune->Samples()) peak = std::max(peak, std::fabs(s));
+    EXPECT_GT(peak, 0.1f);
+    EXPECT_LE(peak, 1.0f);
+    EXPECT_EQ(art.MakeClip("tune")->Samples(), tune->Samples());  // the same every time
+
+    EXPECT_NEAR(SoundArt::NoteFrequency("A4"), 440, 1e-3);
+    EXPECT_NEAR(SoundArt::NoteFrequency("C#5"), 554.365f, 1e-2);
+    EXPECT_NEAR(SoundArt::NoteFrequency("Bb3"), 233.082f, 1e-2);
+    EXPECT_EQ(SoundArt::NoteFrequency("H2"), 0);
+}
+
+TEST(SoundArt, MistakesAreNamed) {
+    const BadCase cases[] = {
+        {R"({"a": {"wave": "piano"}})", "'a' in bad.json: unknown wave 'piano'"},
+        {R"({"a": {"notes": "C4 Q9"}})", "'Q9' is not a note"},
+        {R"({"a": {"parts": [{"duration": -1}]}})", "parts[0]: 'duration' must be from"},
+        {R"({"a": {"envelope": {"sustain": 3}}})", "'sustain' must be from"},
+        {"nonsense", "Sounds: bad.json is not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        World world;
+        world.Logs().SetEcho(false);
+        SoundArt art;
+        art.LoadText(c.text, "bad.json");
+        EXPECT_TRUE(world.Logs().Contains(c.message)) << c.text;
+        EXPECT_FALSE(art.Has("a"));
+    }
+}
+
+TEST(AssetLoaders, WorldsResolveNamesFromTheAssetsFolder) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "m3_asset_loaders";
+    fs::create_directories(dir / "sprites");
+    fs::create_directories(dir / "sounds");
+    std::ofstream(dir / "sprites" / "a.json")
+        << R"({"tile": {"size": [64, 64]}, "spark": {"material": {"texture": "tile", "additive": true}}})";
+    std::ofstream(dir / "sounds" / "a.json") << R"({"beep": {"duration": 0.5}})";
+
+    World world;
+    world.Logs().SetEcho(false);
+    UseAssetsFolder(world, dir.string());
+    auto& assets = world.GetAssets();
+    EXPECT_EQ(assets.Get<Sprite>("tile")->width, 64);
+    EXPECT_EQ(assets.Get<Sprite>("tile"), assets.Get<Sprite>("tile"));  // shared
+    auto spark = assets.Get<Material>("spark");
+    ASSERT_TRUE(spark);
+    EXPECT_TRUE(spark->additive);
+    EXPECT_EQ(spark->texture, assets.Get<Sprite>("tile"));
+    EXPECT_EQ(assets.Get<Material>("tile")->texture, assets.Get<Sprite>("tile"));  // a sprite as a material
+    EXPECT_FLOAT_EQ(assets.Get<AudioClip>("beep")->Length(), 0.5f);
+    EXPECT_EQ(assets.Get<Font>("Default")->file, FontFolder() + "/DejaVuSans.ttf");
+    EXPECT_FALSE(assets.Get<Sprite>("nothing"));
+    EXPECT_FALSE(assets.Get<Font>("Comic"));
+    fs::remove_all(dir);
+}
+
+TEST(AssetLoaders, TheShippedArtAndSoundFilesLoadWithoutMessages) {
+    World world;
+    world.Logs().SetEcho(false);
+    SpriteArt sprites;
+    sprites.LoadFolder(DefaultAssetsFolder() + "/sprites");
+    SoundArt sounds;
+    sounds.LoadFolder(DefaultAssetsFolder() + "/sounds");
+    for (const auto& line : world.Logs().Lines()) ADD_FAILURE() << line.text;
+    for (const auto& name : sprites.SpriteNames())
+        EXPECT_FALSE(sprites.MakeSprite(name)->Pixels().empty()) << name;
+}

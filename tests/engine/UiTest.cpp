@@ -1,0 +1,158 @@
+// User-interface values: radial fills, cross-fades over real time, canvas scaling and conversions.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+
+using namespace engine;
+
+namespace {
+struct FillCase {
+    Image::FillMethod method;
+    int origin;
+    bool clockwise;
+    float amount;
+    Vec2 point;  // in the rectangle, 0..1 from the bottom-left
+    bool drawn;
+};
+}  // namespace
+
+TEST(ImageFill, RadialAndLinearFillsDrawTheRightPart) {
+    using M = Image::FillMethod;
+    const FillCase cases[] = {
+        // The clock of a timer: radial 360 from the top, clockwise.
+        {M::Radial360, 2, true, 1.0f / 3, {0.9f, 0.6f}, true},   // just right of 12 o'clock
+        {M::Radial360, 2, true, 1.0f / 3, {0.9f, 0.3f}, true},   // about 4 o'clock, inside 120 degrees
+        {M::Radial360, 2, true, 1.0f / 3, {0.5f, 0.1f}, false},  // 6 o'clock
+        {M::Radial360, 2, true, 1.0f / 3, {0.1f, 0.6f}, false},  // left of 12 o'clock
+        {M::Radial360, 2, false, 0.25f, {0.1f, 0.6f}, true},     // counter-clockwise goes left first
+        {M::Radial360, 2, false, 0.25f, {0.9f, 0.6f}, false},
+        {M::Radial360, 0, true, 0.5f, {0.1f, 0.5f}, true},  // from the bottom: the left half
+        {M::Radial360, 2, true, 0.0f, {0.5f, 0.9f}, false},
+        {M::Radial360, 2, true, 1.0f, {0.1f, 0.6f}, true},
+        {M::Horizontal, 0, true, 0.5f, {0.4f, 0.5f}, true},
+        {M::Horizontal, 1, true, 0.5f, {0.4f, 0.5f}, false},
+        {M::Vertical, 0, true, 0.25f, {0.5f, 0.3f}, false},
+        {M::Radial90, 0, true, 0.5f, {0.2f, 0.9f}, true},  // from the bottom-left corner, up first
+        {M::Radial90, 0, true, 0.5f, {0.9f, 0.2f}, false},
+    };
+    for (const auto& c : cases) {
+        Image image;
+        image.type = Image::Type::Filled;
+        image.fillMethod = c.method;
+        image.fillOrigin = c.origin;
+        image.fillClockwise = c.clockwise;
+        image.fillAmount = c.amount;
+        EXPECT_EQ(image.FillContains(c.point), c.drawn)
+            << "method " << static_cast<int>(c.method) << " origin " << c.origin << " amount " << c.amount
+            << " at (" << c.point.x << ", " << c.point.y << ")";
+    }
+}
+
+TEST(ImageFill, TheRadialPolygonFollowsTheAmount) {
+    Image image;
+    image.type = Image::Type::Filled;
+    image.fillOrigin = 2;
+    image.fillAmount = 0.25f;
+    const auto fan = image.FillPolygon();
+    ASSERT_GE(fan.size(), 3u);
+    EXPECT_EQ(fan.front(), Vec2(0.5f, 0.5f));
+    EXPECT_NEAR(fan[1].x, 0.5f, 1e-4);  // starts at the top middle
+    EXPECT_NEAR(fan[1].y, 1.0f, 1e-4);
+    EXPECT_NEAR(fan.back().x, 1.0f, 1e-4);  // a quarter ends at the right middle
+    EXPECT_NEAR(fan.back().y, 0.5f, 1e-4);
+    image.fillAmount = 0;
+    EXPECT_TRUE(image.FillPolygon().empty());
+}
+
+TEST(CrossFade, RealTimeFadesRunWhileTheGameIsPausedAndScaledOnesWait) {
+    World world;
+    auto* real = world.CreateObject("real")->AddComponent<Image>();
+    auto* scaled = world.CreateObject("scaled")->AddComponent<Image>();
+    world.Step(0.1f);
+    world.GetClock().timeScale = 0;
+
+    real->CrossFadeAlpha(0, 1.0f, true);
+    scaled->CrossFadeAlpha(0, 1.0f, false);
+    world.StepFrames(5, 0.1f);
+    EXPECT_NEAR(real->RenderOpacity(), 0.5f, 1e-4);
+    EXPECT_NEAR(scaled->RenderOpacity(), 1.0f, 1e-4);
+    world.StepFrames(6, 0.1f);
+    EXPECT_FLOAT_EQ(real->RenderOpacity(), 0.0f);
+    EXPECT_FALSE(real->Fading());
+
+    // Colour fades with alpha: to red and back, the scene colour untouched.
+    real->color = {0.2f, 0.4f, 0.6f, 1};
+    real->SetRenderOpacity(1);
+    real->CrossFadeColor({1, 0, 0, 1}, 0.3f, true, true);
+    world.StepFrames(3, 0.1f);
+    EXPECT_EQ(real->Tint(), Color(1, 0, 0, 1));
+    EXPECT_EQ(real->color, Color(0.2f, 0.4f, 0.6f, 1));
+    EXPECT_NEAR(real->DrawColor().r, 0.2f, 1e-5);
+    EXPECT_NEAR(real->DrawColor().g, 0.0f, 1e-5);
+
+    // A later request wins over one in progress.
+    real->CrossFadeAlpha(1, 1.0f, true);
+    world.Step(0.1f);
+    real->CrossFadeAlpha(0.2f, 0, true);
+    world.StepFrames(12, 0.1f);
+    EXPECT_FLOAT_EQ(real->RenderOpacity(), 0.2f);
+}
+
+TEST(CanvasLayout, TheReferenceScalesUniformlyAndGroupsMultiplyAlpha) {
+    World world;
+    Screen::SetSize(540, 960);
+    SceneObject* root = world.CreateObject("canvas");
+    auto* canvas = root->AddComponent<Canvas>();
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 0.5f);
+    EXPECT_EQ(canvas->ScreenToCanvasPoint({270, 480}), Vec2(540, 960));
+
+    SceneObject* panel = world.CreateObject("panel", root);
+    panel->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    SceneObject* leaf = world.CreateObject("leaf", panel);
+    auto* image = leaf->AddComponent<Image>();
+    image->Object().Rect()->anchorMin = {0, 0};
+    image->Object().Rect()->anchorMax = {1, 1};
+    image->Object().Rect()->sizeDelta = {0, 0};
+    leaf->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    EXPECT_FLOAT_EQ(CanvasGroup::AlphaOf(*leaf), 0.25f);
+    const RectF r = leaf->Rect()->CanvasRect();
+    EXPECT_EQ(r.width, 1080);
+    EXPECT_EQ(r.height, 1920);
+
+    // A wider screen widens the canvas; the reference height still fits.
+    Screen::SetSize(1200, 960);
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 0.5f);
+    EXPECT_FLOAT_EQ(leaf->Rect()->CanvasRect().width, 2400);
+    Screen::SetSize(1080, 1920);
+}
+
+TEST(CanvasLayout, ElementsHaveWorldPositionsThroughTheMainCamera) {
+    World world;
+    Screen::SetSize(1080, 1920);
+    SceneObject* cam = world.CreateObject("cam");
+    cam->SetTag("MainCamera");
+    cam->SetPosition({3, 4, -10});
+    cam->AddComponent<Camera>()->orthographicSize = 5;
+    SceneObject* root = world.CreateObject("canvas");
+    root->AddComponent<Canvas>();
+    SceneObject* icon = world.CreateObject("icon", root);
+    auto* rect = icon->AddComponent<RectTransform>();
+    EXPECT_NEAR(rect->WorldPosition().x, 3, 1e-4);  // the middle of the screen
+    EXPECT_NEAR(rect->WorldPosition().y, 4, 1e-4);
+
+    rect->SetWorldPosition({4, 2, 0});
+    EXPECT_NEAR(rect->WorldPosition().x, 4, 1e-4);
+    EXPECT_NEAR(rect->WorldPosition().y, 2, 1e-4);
+    EXPECT_NEAR(rect->anchoredPosition.x, 192, 1e-3);  // one unit is 192 canvas units here
+
+    Vec3 world3;
+    ASSERT_TRUE(
+        RectTransformUtility::ScreenPointToWorldPointInRectangle(*rect, {540 + 192, 960}, nullptr, world3));
+    EXPECT_NEAR(world3.x, 4, 1e-4);
+    EXPECT_NEAR(world3.y, 4, 1e-4);
+}
