@@ -67,4 +67,20 @@ SceneObject* Instantiate(const SceneObject& original, SceneObject* parent) {
     return Clone(original, parent, nullptr);
 }
 
+std::vector<SceneObject*> InstantiateAll(std::span<SceneObject* const> originals) {
+    std::vector<SceneObject*> copies;
+    if (originals.empty()) return copies;
+    World& world = originals.front()->GetWorld();
+    std::unordered_map<const LifeToken*, CopyContext::Target> remap;
+    std::vector<Pair> pairs;
+    world.BeginBatch();
+    copies.reserve(originals.size());
+    for (SceneObject* original : originals)
+        copies.push_back(CloneTree(world, *original, nullptr, remap, pairs));
+    CopyContext ctx{&remap};
+    for (const Pair& p : pairs) CopyFields(*p.copy, *p.source, ctx);
+    world.EndBatch();
+    return copies;
+}
+
 }  // namespace engine

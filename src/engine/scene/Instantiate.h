@@ -4,6 +4,9 @@
 // state starts from construction defaults. The copy's components get OnCreate at once (when the
 // copy is active) and OnStart before their first frame.
 
+#include <span>
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 
@@ -13,6 +16,11 @@ namespace engine {
 SceneObject* Instantiate(const SceneObject& original, Vec3 position, SceneObject* parent = nullptr);
 /// Copies `original` under `parent`, keeping the original's local position.
 SceneObject* Instantiate(const SceneObject& original, SceneObject* parent);
+
+/// Copies several trees as one (a scene's roots, at their own positions, at the scene root):
+/// references between them are remapped to the copies, and OnCreate runs once all exist, in
+/// tree order (each root depth-first, parents before children).
+std::vector<SceneObject*> InstantiateAll(std::span<SceneObject* const> originals);
 
 /// The same for a component: copies its whole object and returns the matching component.
 template <typename T>
