@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/backend/headless/EngineSystems.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HouseAdService.h"
 
@@ -49,7 +50,7 @@ void WarnUnknownKeys(const Json& object, std::initializer_list<const char*> know
 }  // namespace
 
 std::string AdConfig::DefaultPath() {
-    return std::string(M3_SOURCE_DIR) + "/assets/ads.json";
+    return DefaultAssetsFolder() + "/ads.json";
 }
 
 AdConfig AdConfig::Load(const std::string& path) {

@@ -64,7 +64,7 @@ struct AdConfig {
     std::string interstitialTitle = "Enjoying the game?";
     std::string interstitialText = "New levels unlock as you win.";
 
-    /// The config file the game is given: assets/ads.json in the source tree.
+    /// The config file the game is given: ads.json in the default assets folder.
     static std::string DefaultPath();
     /// Reads a config file. A missing or damaged file, an unknown key or a value of the wrong kind
     /// gets a warning naming the file and the key; what cannot be read keeps its default (unit
