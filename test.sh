@@ -5,6 +5,6 @@ cd "$(dirname "$0")"
 source tools/setup/deps.sh
 m3_install_packages "${M3_PACKAGES[@]}"
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DM3_WERROR=ON
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DM3_COMPILE_JOBS="$(nproc)" -DM3_WERROR=ON
 cmake --build "$BUILD_DIR"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" "$@"
