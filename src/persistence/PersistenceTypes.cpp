@@ -4,8 +4,10 @@
 #include "persistence/ButtonSettings.h"
 #include "persistence/DataManager.h"
 #include "persistence/LevelMana.h"
+#include "persistence/LevelManager.h"
 
 void RegisterPersistenceTypes(engine::TypeRegistry& registry) {
+    registry.Add<LevelManager>("LevelManager");
     registry.Add<BotaoLevel>("BotaoLevel");
     registry.Add<ButtonSettings>("ButtonSettings");
     registry.Add<LevelMana>("LevelMana");

@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/backend/headless/EngineSystems.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HouseAdService.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace engine {
 
@@ -50,7 +50,7 @@ void WarnUnknownKeys(const Json& object, std::initializer_list<const char*> know
 }  // namespace
 
 std::string AdConfig::DefaultPath() {
-    return DefaultAssetsFolder() + "/ads.json";
+    return SceneLoader::DefaultAssetsRoot() + "/ads.json";
 }
 
 AdConfig AdConfig::Load(const std::string& path) {
@@ -114,7 +114,8 @@ void InterstitialAd::NotifyClosed() {
 
 AdService& AdService::Of(World& world) {
     if (auto* service = world.GetSystem<AdService>()) return *service;
-    return Install(world, std::make_unique<HouseAdService>(world, AdConfig::Load(AdConfig::DefaultPath())));
+    const std::string path = SceneLoader::Of(world).AssetsRoot() + "/ads.json";
+    return Install(world, std::make_unique<HouseAdService>(world, AdConfig::Load(path)));
 }
 
 AdService& AdService::Install(World& world, std::unique_ptr<AdService> service) {

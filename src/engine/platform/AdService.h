@@ -64,7 +64,7 @@ struct AdConfig {
     std::string interstitialTitle = "Enjoying the game?";
     std::string interstitialText = "New levels unlock as you win.";
 
-    /// The config file the game is given: ads.json in the default assets folder.
+    /// The config file the game is given: ads.json in the source tree's assets folder.
     static std::string DefaultPath();
     /// Reads a config file. A missing or damaged file, an unknown key or a value of the wrong kind
     /// gets a warning naming the file and the key; what cannot be read keeps its default (unit
@@ -138,7 +138,7 @@ class InterstitialAd : public std::enable_shared_from_this<InterstitialAd> {
 class AdService : public System {
   public:
     /// The advertising service of a world: the installed one, or a house service set up from
-    /// assets/ads.json on first use.
+    /// ads.json of the world's assets folder on first use.
     static AdService& Of(World& world);
     static AdService& Current() { return Of(World::Current()); }
     /// Installs a service in a world that has none yet (tests, a real network's adapter).
