@@ -25,6 +25,10 @@ class Sprite : public Asset {
     std::vector<uint32_t> pixels;
     /// Makes `pixels` on first use (set by the loader; empty for sprites made in code).
     std::function<void(Sprite&)> rasterise;
+    /// Rasterises the sprite's description at another size (0xRRGGBBAA, row by row from the top),
+    /// so that drawing at screen size stays sharp and needs no scaling; empty when the sprite has
+    /// only pixels.
+    std::function<void(int width, int height, std::vector<uint32_t>& out)> rasteriseAt;
     /// Size in world units.
     Vec2 WorldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
     /// The pixels, rasterised now if they were not yet.

@@ -436,8 +436,12 @@ std::shared_ptr<Sprite> SpriteArt::MakeSprite(const std::string& name) const {
     const Json& d = it->second.description;
     sprite->pixelsPerUnit = d.value("pixelsPerUnit", 100.0f);
     if (d.contains("pivot")) sprite->pivot = {d["pivot"][0].get<float>(), d["pivot"][1].get<float>()};
-    Json copy = d;
-    sprite->rasterise = [copy](Sprite& s) { Rasterise(copy, s); };
+    auto copy = std::make_shared<const Json>(d);
+    sprite->rasterise = [copy](Sprite& s) { Rasterise(*copy, s); };
+    const int w = it->second.width, h = it->second.height;
+    sprite->rasteriseAt = [copy, w, h](int ow, int oh, std::vector<uint32_t>& out) {
+        RasteriseAt(*copy, w, h, ow, oh, out);
+    };
     return sprite;
 }
 
@@ -453,7 +457,10 @@ const Json* SpriteArt::MaterialDescription(const std::string& name) const {
 }
 
 void SpriteArt::Rasterise(const Json& d, Sprite& sprite) {
-    const int w = sprite.width, h = sprite.height;
+    RasteriseAt(d, sprite.width, sprite.height, sprite.width, sprite.height, sprite.pixels);
+}
+
+void SpriteArt::RasteriseAt(const Json& d, int w, int h, int ow, int oh, std::vector<uint32_t>& out) {
     std::vector<Shape> shapes;
     if (d.contains("shapes"))
         for (const auto& j : d["shapes"]) {
@@ -461,23 +468,28 @@ void SpriteArt::Rasterise(const Json& d, Sprite& sprite) {
             std::string error;
             if (ParseShape(j, w, h, s, error)) shapes.push_back(std::move(s));
         }
+    ow = std::max(ow, 1);
+    oh = std::max(oh, 1);
+    // Output pixels sample the description's coordinates; edges stay one output pixel wide.
+    const float sx = static_cast<float>(w) / ow, sy = static_cast<float>(h) / oh;
+    const float unit = (sx + sy) * 0.5f;
     // Premultiplied colour, composited shape over shape.
-    std::vector<float> acc(static_cast<size_t>(w) * h * 4, 0.0f);
+    std::vector<float> acc(static_cast<size_t>(ow) * oh * 4, 0.0f);
     for (const Shape& s : shapes) {
-        const float edge = 1.0f + s.soft;
-        const float pad = edge + s.outlineWidth + 1;
-        const int x0 = std::max(0, static_cast<int>(std::floor(s.minX - pad)));
-        const int x1 = std::min(w, static_cast<int>(std::ceil(s.maxX + pad)));
-        const int y0 = std::max(0, static_cast<int>(std::floor(s.minY - pad)));
-        const int y1 = std::min(h, static_cast<int>(std::ceil(s.maxY + pad)));
+        const float edge = unit + s.soft;
+        const float pad = edge + s.outlineWidth + unit;
+        const int x0 = std::max(0, static_cast<int>(std::floor((s.minX - pad) / sx)));
+        const int x1 = std::min(ow, static_cast<int>(std::ceil((s.maxX + pad) / sx)));
+        const int y0 = std::max(0, static_cast<int>(std::floor((s.minY - pad) / sy)));
+        const int y1 = std::min(oh, static_cast<int>(std::ceil((s.maxY + pad) / sy)));
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
-                const P p{x + 0.5f, y + 0.5f};
+                const P p{(x + 0.5f) * sx, (y + 0.5f) * sy};
                 const float dist = s.Distance(p);
-                const float cover = Clamp01((0.5f - dist) / edge);
+                const float cover = Clamp01((0.5f * unit - dist) / edge);
                 if (cover <= 0) continue;
                 const float inner =
-                    s.outlineWidth > 0 ? Clamp01((0.5f - (dist + s.outlineWidth)) / edge) : cover;
+                    s.outlineWidth > 0 ? Clamp01((0.5f * unit - (dist + s.outlineWidth)) / edge) : cover;
                 float r = 0, g = 0, b = 0, a = 0;
                 if (s.hasFill) {
                     const Color f = s.FillAt(p);
@@ -498,7 +510,7 @@ void SpriteArt::Rasterise(const Json& d, Sprite& sprite) {
                 g *= s.opacity;
                 b *= s.opacity;
                 a *= s.opacity;
-                float* px = &acc[(static_cast<size_t>(y) * w + x) * 4];
+                float* px = &acc[(static_cast<size_t>(y) * ow + x) * 4];
                 const float keep = 1 - a;
                 px[0] = r + px[0] * keep;
                 px[1] = g + px[1] * keep;
@@ -507,16 +519,16 @@ void SpriteArt::Rasterise(const Json& d, Sprite& sprite) {
             }
         }
     }
-    sprite.pixels.assign(static_cast<size_t>(w) * h, 0);
-    for (size_t i = 0; i < sprite.pixels.size(); ++i) {
+    out.assign(static_cast<size_t>(ow) * oh, 0);
+    for (size_t i = 0; i < out.size(); ++i) {
         const float a = Clamp01(acc[i * 4 + 3]);
         auto channel = [&](float premultiplied) {
             const float straight = a > 0 ? Clamp01(premultiplied / a) : 0.0f;
             return static_cast<uint32_t>(std::lround(straight * 255));
         };
         const uint32_t A = static_cast<uint32_t>(std::lround(a * 255));
-        sprite.pixels[i] = (channel(acc[i * 4]) << 24) | (channel(acc[i * 4 + 1]) << 16) |
-                           (channel(acc[i * 4 + 2]) << 8) | A;
+        out[i] = (channel(acc[i * 4]) << 24) | (channel(acc[i * 4 + 1]) << 16) |
+                 (channel(acc[i * 4 + 2]) << 8) | A;
     }
 }
 

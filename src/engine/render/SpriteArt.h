@@ -37,6 +37,9 @@ class SpriteArt {
 
     /// Rasterises a description into RGBA pixels (row by row from the top; see Sprite).
     static void Rasterise(const Json& description, Sprite& sprite);
+    /// Rasterises a description of `width` x `height` pixels at another size.
+    static void RasteriseAt(const Json& description, int width, int height, int outWidth, int outHeight,
+                            std::vector<uint32_t>& out);
     /// Parses "#rgb", "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] (0..1); false when malformed.
     static bool ParseColor(const Json& value, Color& out);
 

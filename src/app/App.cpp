@@ -1,0 +1,197 @@
+#include "app/App.h"
+
+#include <SDL.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "app/AppOptions.h"
+#include "app/TestScene.h"
+#include "engine/backend/sdl/Offscreen.h"
+#include "engine/backend/sdl/SdlAudio.h"
+#include "engine/backend/sdl/SdlInput.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Files.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "game/Match3Types.h"
+
+using namespace engine;
+
+namespace app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kWindowWidth = 540, kWindowHeight = 960;
+constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+constexpr int kHeadlessFrames = 600;
+
+double MsSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+// The largest resident memory of the process so far, in megabytes.
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Starts the first scene: the one named by --scene, else build index 0; the built-in test scene
+// while the build list has none.
+bool StartFirstScene(World& world, const AppOptions& o) {
+    if (!o.scene.empty()) {
+        Log::Warning("No scene named '" + o.scene + "' can be loaded yet; showing the test scene");
+    }
+    BuildTestScene(world);
+    return true;
+}
+
+int RunHeadless(World& world, const AppOptions& o, Clock::time_point start) {
+    const int frames = o.frames.value_or(kHeadlessFrames);
+    std::unique_ptr<Offscreen> target;
+    std::unique_ptr<SdlRenderer> renderer;
+    if (!o.screenshot.empty()) {
+        target = std::make_unique<Offscreen>(kWindowWidth, kWindowHeight);
+        if (!target->Ok()) return 1;
+        renderer = std::make_unique<SdlRenderer>(target->Renderer());
+    }
+    Screen::SetSize(kWindowWidth, kWindowHeight);
+    for (int i = 0; i < frames && !world.QuitRequested(); ++i) world.Step(kHeadlessFrameTime);
+    if (renderer) {
+        renderer->Draw(world);
+        if (!renderer->SavePng(o.screenshot)) return 1;
+    }
+    if (o.timing)
+        std::fprintf(stderr, "match3: %d headless frames in %.1f ms; peak memory %.1f MB\n", frames,
+                     MsSince(start), PeakMegabytes());
+    return 0;
+}
+
+int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "match3: no display (%s); try --headless\n", SDL_GetError());
+        return 1;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) { /* SdlAudio reports it once */
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Window* window =
+        SDL_CreateWindow("match3", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                         kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        std::fprintf(stderr, "match3: cannot open a window (%s); try --headless\n", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    SDL_SetWindowMinimumSize(window, 180, 320);
+    // Screenshots use the software renderer: the same picture on every machine.
+    SDL_Renderer* sdl = nullptr;
+    if (o.screenshot.empty())
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl) {
+        std::fprintf(stderr, "match3: no renderer (%s)\n", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    int status = 0;
+    {
+        SdlRenderer renderer(sdl);
+        SdlAudio audio;
+        SdlInput input;
+        SDL_StartTextInput();
+        EventSystem& events = EventSystem::Of(world);
+        bool fullscreen = false, quit = false;
+        int frame = 0;
+        double firstFrameMs = 0, frameMsTotal = 0;
+        Clock::time_point last = Clock::now();
+        while (!quit && !world.QuitRequested()) {
+            int ow = 0, oh = 0;
+            SDL_GetRendererOutputSize(sdl, &ow, &oh);
+            const SDL_Rect viewport = SdlRenderer::Letterbox(ow, oh);
+            world.MakeCurrent();
+            Screen::SetSize(viewport.w, viewport.h);
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                switch (input.Handle(e, events, viewport, window)) {
+                    case SdlInput::Outcome::Quit:
+                        quit = true;
+                        break;
+                    case SdlInput::Outcome::ToggleFullscreen:
+                        fullscreen = !fullscreen;
+                        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                        break;
+                    case SdlInput::Outcome::None:
+                        break;
+                }
+            }
+            const Clock::time_point now = Clock::now();
+            const float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            const Clock::time_point frameStart = Clock::now();
+            world.Step(frame == 0 ? kHeadlessFrameTime : dt);
+            renderer.Draw(world);
+            ++frame;
+            const bool lastFrame = o.frames && frame >= *o.frames;
+            if (lastFrame && !o.screenshot.empty() && !renderer.SavePng(o.screenshot)) status = 1;
+            SDL_RenderPresent(sdl);
+            audio.Pump(world);
+            frameMsTotal += MsSince(frameStart);
+            if (frame == 1) firstFrameMs = MsSince(start);
+            if (lastFrame) break;
+        }
+        if (o.timing)
+            std::fprintf(
+                stderr,
+                "match3: first frame presented %.1f ms after start; %d frames, %.2f ms a frame; peak "
+                "memory %.1f MB\n",
+                firstFrameMs, frame, frame ? frameMsTotal / frame : 0.0, PeakMegabytes());
+        SDL_StopTextInput();
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace
+
+int RunApp(const std::string& program, const std::vector<std::string>& args) {
+    const Clock::time_point start = Clock::now();
+    AppOptions options;
+    FlagParser flags = MakeAppFlags(options);
+    std::string error;
+    if (!flags.Parse(args, error)) {
+        std::fprintf(stderr, "match3: %s\n\n%s", error.c_str(), flags.Usage(program).c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::printf("match3: a match-3 puzzle game.\n\n%s", flags.Usage(program).c_str());
+        return 0;
+    }
+
+    World world;
+    RegisterMatch3Types(world.Types());
+    if (options.seed) world.GetRandom().Seed(*options.seed);
+    try {
+        if (!options.dataDir.empty())
+            Files::SetDataFolder(world, options.dataDir);
+        else
+            Files::UseUserDataFolder(world);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "match3: %s\n", e.what());
+        return 1;
+    }
+    Screen::SetSize(kWindowWidth, kWindowHeight);
+    if (!StartFirstScene(world, options)) return 1;
+    return options.headless ? RunHeadless(world, options, start) : RunWindow(world, options, start);
+}
+
+}  // namespace app

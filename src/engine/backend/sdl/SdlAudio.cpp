@@ -1,0 +1,47 @@
+#include "engine/backend/sdl/SdlAudio.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+SdlAudio::SdlAudio() {
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    if (SDL_WasInit(SDL_INIT_AUDIO))
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device_ == 0) {
+        Log::Info(std::string("Audio: no sound device (") +
+                  (SDL_WasInit(SDL_INIT_AUDIO) ? SDL_GetError() : "audio not started") +
+                  "); playing silently");
+        return;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+SdlAudio::~SdlAudio() {
+    if (device_) SDL_CloseAudioDevice(device_);
+}
+
+void SdlAudio::Pump(World& world) {
+    if (!device_) return;
+    const int channels = spec_.channels;
+    const Uint32 frameBytes = sizeof(float) * channels;
+    const int target = spec_.freq * 8 / 100;  // keep about 80 ms queued
+    const int queued = static_cast<int>(SDL_GetQueuedAudioSize(device_) / frameBytes);
+    const int need = target - queued;
+    if (need <= 0) return;
+    mono_.resize(need);
+    mixer_.Mix(world, mono_.data(), need, spec_.freq);
+    out_.resize(static_cast<size_t>(need) * channels);
+    for (int i = 0; i < need; ++i)
+        for (int c = 0; c < channels; ++c) out_[static_cast<size_t>(i) * channels + c] = mono_[i];
+    SDL_QueueAudio(device_, out_.data(), static_cast<Uint32>(out_.size() * sizeof(float)));
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// SdlAudio: the sound output. Opens the default audio device (queued, no audio thread of ours)
+// and, once a frame, tops its queue up with about 80 ms of the world's mix (audio/Mixer). When no
+// device opens, the game plays silently after one information line.
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/audio/Mixer.h"
+
+namespace engine {
+
+class World;
+
+class SdlAudio {
+  public:
+    /// Opens the device (SDL's audio subsystem must be started). Failure leaves it silent.
+    SdlAudio();
+    ~SdlAudio();
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    bool Open() const { return device_ != 0; }
+    /// Mixes what the device will need next from the world's playing sources.
+    void Pump(World& world);
+    Mixer& GetMixer() { return mixer_; }
+
+  private:
+    SDL_AudioDeviceID device_ = 0;
+    SDL_AudioSpec spec_{};
+    Mixer mixer_;
+    std::vector<float> mono_, out_;
+};
+
+}  // namespace engine

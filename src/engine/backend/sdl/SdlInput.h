@@ -1,0 +1,29 @@
+#pragma once
+// SdlInput: turns SDL events into the world's input. Mouse and touch drive the one pointer (touch
+// events that SDL also reports as mouse events are taken once); window pixels are mapped into the
+// letterboxed game screen (pixels from its bottom-left corner, outside it too, so a drag that
+// leaves the screen still releases). Keys and typed text go to the event system; F11 and window
+// events are the app's.
+
+#include <SDL.h>
+
+namespace engine {
+
+class EventSystem;
+
+class SdlInput {
+  public:
+    /// What one event meant for the app.
+    enum class Outcome { None, Quit, ToggleFullscreen };
+
+    /// Handles one event; `viewport` is the game's rectangle in output pixels and `window` the
+    /// window, to convert window coordinates to output pixels (high-density displays).
+    Outcome Handle(const SDL_Event& e, EventSystem& events, const SDL_Rect& viewport, SDL_Window* window);
+
+  private:
+    bool mouseHeld_ = false;
+    bool fingerHeld_ = false;
+    SDL_FingerID finger_ = 0;
+};
+
+}  // namespace engine
