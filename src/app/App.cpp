@@ -17,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "game/Match3Types.h"
 
@@ -42,14 +43,17 @@ double PeakMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// Starts the first scene: the one named by --scene, else build index 0; the built-in test scene
-// while the build list has none.
-bool StartFirstScene(World& world, const AppOptions& o) {
-    if (!o.scene.empty()) {
-        Log::Warning("No scene named '" + o.scene + "' can be loaded yet; showing the test scene");
-    }
+// Starts the first scene: the one named by --scene, else build index 0 of the build list; the
+// built-in test scene when neither can be loaded (the scene manager says why).
+void StartFirstScene(World& world, const AppOptions& o) {
+    bool loading = false;
+    if (!o.scene.empty())
+        loading = SceneManager::LoadScene(o.scene);
+    else if (SceneManager::SceneCount() > 0)
+        loading = SceneManager::LoadScene(0);
+    if (loading) return;
+    Log::Info("match3: showing the built-in test scene");
     BuildTestScene(world);
-    return true;
 }
 
 int RunHeadless(World& world, const AppOptions& o, Clock::time_point start) {
@@ -190,7 +194,7 @@ int RunApp(const std::string& program, const std::vector<std::string>& args) {
         return 1;
     }
     Screen::SetSize(kWindowWidth, kWindowHeight);
-    if (!StartFirstScene(world, options)) return 1;
+    StartFirstScene(world, options);
     return options.headless ? RunHeadless(world, options, start) : RunWindow(world, options, start);
 }
 
