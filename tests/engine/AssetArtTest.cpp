@@ -64,7 +64,8 @@ TEST(SpriteArt, ShapesAndGradientsCoverWhatTheyShould) {
         {"type": "star", "radius": 18, "inner": 8, "points": 5, "fill": "#ff0000"},
         {"type": "line", "from": [0, 39], "to": [39, 39], "width": 2, "fill": "#00ff00"}]})"),
                                    "t"));
-    const auto& px = art.MakeSprite("s")->Pixels();
+    const auto sprite = art.MakeSprite("s");
+    const auto& px = sprite->Pixels();
     EXPECT_EQ(Red(px[20 * 40 + 20]), 255u);                 // the star's centre
     EXPECT_LT(Red(px[1 * 40 + 1]), 20u);                    // gradient top-left: dark
     EXPECT_EQ((px[39 * 40 + 20] >> 16) & 0xFF, 255u);       // the green line at the bottom

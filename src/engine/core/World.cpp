@@ -61,6 +61,8 @@ World::~World() {
         for (auto& r : roots)
             if (r) DestroyNow(r.Get());
     }
+    for (auto& call : delayed_)
+        if (call.ownerLife) call.ownerLife->Release();
     delayed_.clear();
     destroyObjects_.clear();
     destroyComponents_.clear();
