@@ -1,0 +1,234 @@
+#include "tools/ScenarioRunner.h"
+
+#include <cmath>
+#include <ostream>
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Prefs.h"
+#include "engine/reflect/Reflect.h"
+
+using engine::Json;
+using engine::OrderedJson;
+
+namespace {
+
+/// A JSON value in a message: short, on one line.
+std::string Show(const Json& value) {
+    std::string text = value.dump();
+    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    return text;
+}
+
+/// The component of `object` whose registered type name is `type`.
+engine::Component* ComponentNamed(const engine::SceneObject& object, const std::string& type) {
+    for (const auto& c : object.Components())
+        if (!c->DestroyRequested() && c->TypeName() == type) return c.get();
+    return nullptr;
+}
+
+}  // namespace
+
+const ScenarioRunner::StepKind ScenarioRunner::kKinds[] = {
+    {"frames", {}, &ScenarioRunner::Frames},       {"seconds", {}, &ScenarioRunner::Seconds},
+    {"timeScale", {}, &ScenarioRunner::TimeScale}, {"prefs", {}, &ScenarioRunner::SetPrefs},
+    {"call", {"arg"}, &ScenarioRunner::Call},      {"dump", {}, &ScenarioRunner::Dump},
+};
+
+ScenarioRunner::ScenarioRunner(engine::World& world, std::ostream& out)
+    : world_(world), out_(out), dump_(world) {}
+
+const ScenarioRunner::StepKind* ScenarioRunner::FindKind(const Json& step, std::string& problem) {
+    if (!step.is_object()) {
+        problem = "a step is an object such as {\"frames\": 10}, not " + Show(step);
+        return nullptr;
+    }
+    const StepKind* found = nullptr;
+    for (const StepKind& kind : kKinds) {
+        if (!step.contains(kind.key)) continue;
+        if (found) {
+            problem = std::string("one step cannot be both \"") + found->key + "\" and \"" + kind.key + "\"";
+            return nullptr;
+        }
+        found = &kind;
+    }
+    if (!found) {
+        problem = "unknown step " + Show(step);
+        return nullptr;
+    }
+    for (const auto& [key, value] : step.items()) {
+        if (key == found->key) continue;
+        bool allowed = false;
+        for (const char* extra : found->extras) allowed = allowed || (extra && key == extra);
+        if (!allowed) {
+            problem = std::string("unknown field \"") + key + "\" in a \"" + found->key + "\" step";
+            return nullptr;
+        }
+    }
+    return found;
+}
+
+int ScenarioRunner::RunFile(const std::string& path) {
+    std::string text;
+    try {
+        text = engine::Files::ReadText(path);
+    } catch (const engine::FileError& e) {
+        error_ = std::string("script: ") + e.what();
+        return kBadScript;
+    }
+    const size_t slash = path.find_last_of('/');
+    if (scriptFolder_.empty()) scriptFolder_ = slash == std::string::npos ? "." : path.substr(0, slash);
+    return RunText(text, path);
+}
+
+int ScenarioRunner::RunText(const std::string& text, const std::string& label) {
+    Json script;
+    try {
+        script = engine::ParseJson(text);
+    } catch (const engine::JsonError& e) {
+        error_ = label + ": " + e.what();
+        return kBadScript;
+    }
+    return Run(script);
+}
+
+int ScenarioRunner::Run(const Json& script) {
+    error_.clear();
+    stepIndex_ = -1;
+    world_.MakeCurrent();
+    auto bad = [&](const std::string& message) {
+        error_ = "script: " + message;
+        return kBadScript;
+    };
+    if (!script.is_object()) return bad("expected an object {\"frameTime\": ..., \"steps\": [...]}");
+    for (const auto& [key, value] : script.items())
+        if (key != "frameTime" && key != "steps" && key != "description")
+            return bad("unknown field \"" + key + "\"");
+    frameTime_ = kDefaultFrameTime;
+    if (script.contains("frameTime")) {
+        const Json& ft = script["frameTime"];
+        if (!ft.is_number() || ft.get<double>() <= 0 || ft.get<double>() > engine::Clock::kMaxFrameTime)
+            return bad("\"frameTime\" must be a number of seconds above 0 and at most 0.1");
+        frameTime_ = ft.get<float>();
+    }
+    if (!script.contains("steps") || !script["steps"].is_array()) return bad("\"steps\" must be a list");
+    const Json& steps = script["steps"];
+
+    // Check the form of every step first, so a typo late in a script stops it before it runs.
+    std::vector<const StepKind*> kinds;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        std::string problem;
+        const StepKind* kind = FindKind(steps[i], problem);
+        if (!kind) {
+            stepIndex_ = static_cast<int>(i);
+            error_ = "script step " + std::to_string(i) + ": " + problem;
+            return kBadScript;
+        }
+        kinds.push_back(kind);
+    }
+    for (size_t i = 0; i < steps.size(); ++i) {
+        stepIndex_ = static_cast<int>(i);
+        const std::string where = "script step " + std::to_string(i) + " (\"" + kinds[i]->key + "\"): ";
+        try {
+            (this->*(kinds[i]->run))(steps[i]);
+        } catch (const BadStep& e) {
+            error_ = where + e.what();
+            return kBadScript;
+        } catch (const Failed& e) {
+            error_ = where + e.what();
+            return kFailed;
+        }
+    }
+    out_.flush();
+    return kOk;
+}
+
+void ScenarioRunner::StepFrames(long frames) {
+    for (long i = 0; i < frames; ++i) world_.Step(frameTime_);
+}
+
+void ScenarioRunner::Frames(const Json& step) {
+    const Json& n = step["frames"];
+    if (!n.is_number_integer() || n.get<int64_t>() < 0) throw BadStep("expected a whole number of frames");
+    StepFrames(static_cast<long>(n.get<int64_t>()));
+}
+
+void ScenarioRunner::Seconds(const Json& step) {
+    const Json& s = step["seconds"];
+    if (!s.is_number() || s.get<double>() < 0) throw BadStep("expected a number of seconds, 0 or more");
+    // Real time: whole frames until at least that much has passed (a hair of slack for rounding).
+    StepFrames(static_cast<long>(std::ceil(s.get<double>() / frameTime_ - 1e-4)));
+}
+
+void ScenarioRunner::TimeScale(const Json& step) {
+    const Json& v = step["timeScale"];
+    if (!v.is_number() || v.get<double>() < 0) throw BadStep("expected a time scale, 0 or more");
+    world_.GetClock().timeScale = v.get<float>();
+}
+
+void ScenarioRunner::SetPrefs(const Json& step) {
+    const Json& prefs = step["prefs"];
+    if (!prefs.is_object()) throw BadStep("expected an object of keys and whole numbers");
+    for (const auto& [key, value] : prefs.items())
+        if (!value.is_number_integer() || value.get<int64_t>() < INT32_MIN ||
+            value.get<int64_t>() > INT32_MAX)
+            throw BadStep("the value of \"" + key + "\" is not a whole number");
+    for (const auto& [key, value] : prefs.items()) engine::Prefs::SetInt(key, value.get<int>());
+}
+
+void ScenarioRunner::Call(const Json& step) {
+    const Json& target = step["call"];
+    if (!target.is_string()) throw BadStep("expected \"Object.Component.Method\"");
+    const std::string path = target.get<std::string>();
+    const size_t last = path.rfind('.');
+    if (last == std::string::npos || last == 0 || last + 1 == path.size())
+        throw BadStep("expected \"Object.Component.Method\", not \"" + path + "\"");
+    const std::string method = path.substr(last + 1);
+    const std::string head = path.substr(0, last);
+
+    // Object names and registered type names may both hold dots ("LevelManagement.MainMenu"):
+    // try every split of the head into object and component, shortest object name first.
+    engine::Component* component = nullptr;
+    std::string objectName, typeName;
+    for (size_t dot = head.find('.'); dot != std::string::npos && !component; dot = head.find('.', dot + 1)) {
+        objectName = head.substr(0, dot);
+        typeName = head.substr(dot + 1);
+        for (engine::SceneObject* o : world_.Objects())
+            if (o && !o->DestroyRequested() && o->ActiveInHierarchy() && o->Name() == objectName)
+                if ((component = ComponentNamed(*o, typeName))) break;
+    }
+    if (!component) {
+        const size_t dot = head.find('.');
+        if (dot == std::string::npos)
+            throw BadStep("expected \"Object.Component.Method\", not \"" + path + "\"");
+        throw BadStep("no active object \"" + head.substr(0, dot) + "\" with a component \"" +
+                      head.substr(dot + 1) + "\"");
+    }
+    const engine::MethodInfo* info = engine::FindMethod(*component, method);
+    if (!info) throw BadStep(typeName + " has no scene-control method \"" + method + "\"");
+    const bool hasArg = step.contains("arg");
+    if (info->arg == engine::ArgKind::None && hasArg) throw BadStep(method + " takes no argument");
+    if (info->arg != engine::ArgKind::None && !hasArg) throw BadStep(method + " needs an \"arg\"");
+    engine::Arg arg;
+    if (hasArg) {
+        const Json& a = step["arg"];
+        if (!a.is_boolean() && !a.is_number() && !a.is_string())
+            throw BadStep("\"arg\" must be a boolean, a number or a text");
+        arg = engine::ArgFromJson(a);
+    }
+    engine::GuardHook(component, method.c_str(), [&] { info->call(*component, arg); });
+}
+
+void ScenarioRunner::Dump(const Json& step) {
+    const Json& sections = step["dump"];
+    if (!sections.is_array() || sections.empty()) throw BadStep("expected a list of sections");
+    for (const Json& s : sections)
+        if (!s.is_string() || !StateDump::IsSection(s.get<std::string>()))
+            throw BadStep("unknown section " + Show(s) +
+                          " (board, game, ui, menus, prefs, save, log or time)");
+    OrderedJson line;
+    line["step"] = stepIndex_;
+    for (const Json& s : sections) line[s.get<std::string>()] = dump_.Section(s.get<std::string>());
+    out_ << line.dump() << '\n';
+}

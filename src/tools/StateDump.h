@@ -1,0 +1,46 @@
+#pragma once
+// StateDump: the game's state as JSON, section by section ("board", "game", "ui", "menus",
+// "prefs", "save", "log", "time"), for the scenario runner's dumps and for tests and tools that
+// compare runs. Reading a section never changes the game.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Json.h"
+
+namespace engine {
+class World;
+}
+
+class StateDump {
+  public:
+    /// The section names, in the order the runner documents them.
+    static const std::vector<std::string>& SectionNames();
+    static bool IsSection(const std::string& name);
+
+    explicit StateDump(engine::World& world) : world_(world) {}
+
+    /// One section by name (see SectionNames); null for an unknown name.
+    engine::OrderedJson Section(const std::string& name);
+
+    /// Time scale, scaled and real time since start, frame count.
+    engine::OrderedJson Time() const;
+    /// The log lines written since the last call (each with its level).
+    engine::OrderedJson Log();
+    /// Every stored setting, by key.
+    engine::OrderedJson Prefs() const;
+    /// The save file's text, or null when there is none.
+    engine::OrderedJson Save() const;
+    /// The menu stack, bottom first, by class name, and the menus that are showing.
+    engine::OrderedJson Menus() const;
+    /// Every active text label by object name, the message windows on screen, the timer's fill.
+    engine::OrderedJson Ui() const;
+
+  private:
+    engine::World& world_;
+    size_t logCursor_ = 0;
+};
+
+/// A float as the shortest decimal that reads back to it (0.1f is 0.1, not 0.100000001).
+engine::OrderedJson ShortFloat(float value);
