@@ -3,11 +3,18 @@
 #include <cmath>
 #include <ostream>
 
+#include "board/Board.h"
+#include "board/GamePiece.h"
+#include "board/Tile.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Prefs.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/EventSystem.h"
+#include "tools/BoardWatch.h"
 
 using engine::Json;
 using engine::OrderedJson;
@@ -21,6 +28,23 @@ std::string Show(const Json& value) {
     return text;
 }
 
+/// A pair of numbers [x, y] (whole numbers when `whole`).
+bool ReadPair(const Json& v, bool whole, double& x, double& y) {
+    if (!v.is_array() || v.size() != 2) return false;
+    for (const Json& n : v)
+        if (!(whole ? n.is_number_integer() : n.is_number())) return false;
+    x = v[0].get<double>();
+    y = v[1].get<double>();
+    return true;
+}
+
+/// The active object of this name (the first in creation order).
+engine::SceneObject* ActiveObjectNamed(engine::World& world, const std::string& name) {
+    for (engine::SceneObject* o : world.Objects())
+        if (o && !o->DestroyRequested() && o->ActiveInHierarchy() && o->Name() == name) return o;
+    return nullptr;
+}
+
 /// The component of `object` whose registered type name is `type`.
 engine::Component* ComponentNamed(const engine::SceneObject& object, const std::string& type) {
     for (const auto& c : object.Components())
@@ -31,9 +55,20 @@ engine::Component* ComponentNamed(const engine::SceneObject& object, const std::
 }  // namespace
 
 const ScenarioRunner::StepKind ScenarioRunner::kKinds[] = {
-    {"frames", {}, &ScenarioRunner::Frames},       {"seconds", {}, &ScenarioRunner::Seconds},
-    {"timeScale", {}, &ScenarioRunner::TimeScale}, {"prefs", {}, &ScenarioRunner::SetPrefs},
-    {"call", {"arg"}, &ScenarioRunner::Call},      {"dump", {}, &ScenarioRunner::Dump},
+    {"load", {}, &ScenarioRunner::Load},
+    {"loadFile", {}, &ScenarioRunner::LoadFile},
+    {"frames", {}, &ScenarioRunner::Frames},
+    {"seconds", {}, &ScenarioRunner::Seconds},
+    {"timeScale", {}, &ScenarioRunner::TimeScale},
+    {"prefs", {}, &ScenarioRunner::SetPrefs},
+    {"untilIdle", {}, &ScenarioRunner::UntilIdle},
+    {"call", {"arg"}, &ScenarioRunner::Call},
+    {"click", {}, &ScenarioRunner::Click},
+    {"pointer", {"cell", "world", "screen"}, &ScenarioRunner::Pointer},
+    {"swap", {}, &ScenarioRunner::Swap},
+    {"key", {}, &ScenarioRunner::Key},
+    {"text", {}, &ScenarioRunner::Text},
+    {"dump", {}, &ScenarioRunner::Dump},
 };
 
 ScenarioRunner::ScenarioRunner(engine::World& world, std::ostream& out)
@@ -148,6 +183,35 @@ void ScenarioRunner::StepFrames(long frames) {
     for (long i = 0; i < frames; ++i) world_.Step(frameTime_);
 }
 
+void ScenarioRunner::FinishLoad() {
+    for (int i = 0; i < kMaxLoadFrames && world_.HasPendingSceneChange(); ++i) world_.Step(frameTime_);
+    if (world_.HasPendingSceneChange())
+        throw Failed("the scene did not load within " + std::to_string(kMaxLoadFrames) + " frames");
+}
+
+void ScenarioRunner::Load(const Json& step) {
+    const Json& name = step["load"];
+    if (!name.is_string()) throw BadStep("expected a scene name");
+    // Only the scenes of the build list, as a control in the game could load them.
+    if (!engine::SceneManager::CanLoad(name.get<std::string>()))
+        throw BadStep("no scene named \"" + name.get<std::string>() + "\" in the build list");
+    if (!engine::SceneManager::LoadScene(name.get<std::string>()))
+        throw BadStep("the scene was refused: " + engine::SceneLoader::Of(world_).LastError());
+    FinishLoad();
+}
+
+void ScenarioRunner::LoadFile(const Json& step) {
+    const Json& file = step["loadFile"];
+    if (!file.is_string() || file.get<std::string>().empty())
+        throw BadStep("expected the path of a scene file");
+    std::string path = file.get<std::string>();
+    if (path.front() != '/' && !scriptFolder_.empty()) path = scriptFolder_ + "/" + path;
+    if (!engine::Files::Exists(path)) throw BadStep("no scene file at " + path);
+    if (!engine::SceneManager::LoadSceneFile(path))
+        throw BadStep("the scene file was refused: " + engine::SceneLoader::Of(world_).LastError());
+    FinishLoad();
+}
+
 void ScenarioRunner::Frames(const Json& step) {
     const Json& n = step["frames"];
     if (!n.is_number_integer() || n.get<int64_t>() < 0) throw BadStep("expected a whole number of frames");
@@ -175,6 +239,118 @@ void ScenarioRunner::SetPrefs(const Json& step) {
             value.get<int64_t>() > INT32_MAX)
             throw BadStep("the value of \"" + key + "\" is not a whole number");
     for (const auto& [key, value] : prefs.items()) engine::Prefs::SetInt(key, value.get<int>());
+}
+
+Board& ScenarioRunner::RequireBoard() const {
+    Board* board = world_.FindObjectOfType<Board>();
+    if (!board) throw BadStep("the scene has no board");
+    return *board;
+}
+
+engine::Vec2 ScenarioRunner::CellPoint(const Json& cell) const {
+    double x = 0, y = 0;
+    if (!ReadPair(cell, true, x, y)) throw BadStep("a cell is [x, y] in whole numbers, not " + Show(cell));
+    Board& board = RequireBoard();
+    const int cx = static_cast<int>(x), cy = static_cast<int>(y);
+    if (cx < 0 || cy < 0 || cx >= board.width || cy >= board.height)
+        throw BadStep("cell " + Show(cell) + " is outside the " + std::to_string(board.width) + " x " +
+                      std::to_string(board.height) + " board");
+    // The tile's own position when it exists (a board may stand anywhere), else the cell's.
+    if (Tile* tile = board.TileAt(cx, cy)) {
+        const engine::Vec3 p = tile->Object().Position();
+        return {p.x, p.y};
+    }
+    return {static_cast<float>(cx), static_cast<float>(cy)};
+}
+
+void ScenarioRunner::UntilIdle(const Json& step) {
+    const Json& n = step["untilIdle"];
+    if (!n.is_number_integer() || n.get<int64_t>() < 0) throw BadStep("expected the most frames to wait");
+    const Board& board = RequireBoard();
+    const int64_t most = n.get<int64_t>();
+    for (int64_t i = 0; i < most && !BoardWatch::IsIdle(board); ++i) world_.Step(frameTime_);
+    if (!BoardWatch::IsIdle(board))
+        throw Failed("the board was still busy after " + std::to_string(most) + " frames");
+}
+
+void ScenarioRunner::Click(const Json& step) {
+    const Json& name = step["click"];
+    if (!name.is_string()) throw BadStep("expected the name of an object");
+    engine::SceneObject* object = ActiveObjectNamed(world_, name.get<std::string>());
+    if (!object) throw BadStep("no active object \"" + name.get<std::string>() + "\"");
+    const auto centre = engine::EventSystem::ScreenCenterOf(*object);
+    if (!centre)
+        throw BadStep("\"" + object->Name() + "\" has neither a user-interface rectangle nor a collider");
+    auto& events = engine::EventSystem::Of(world_);
+    events.PointerDown(*centre);
+    world_.Step(frameTime_);
+    events.PointerUp(*centre);
+    world_.Step(frameTime_);
+}
+
+void ScenarioRunner::Pointer(const Json& step) {
+    const Json& phase = step["pointer"];
+    if (!phase.is_string() || (phase != "down" && phase != "move" && phase != "up"))
+        throw BadStep("expected \"down\", \"move\" or \"up\"");
+    const int places = static_cast<int>(step.contains("cell")) + static_cast<int>(step.contains("world")) +
+                       static_cast<int>(step.contains("screen"));
+    if (places != 1) throw BadStep("give exactly one of \"cell\", \"world\" or \"screen\"");
+    auto& events = engine::EventSystem::Of(world_);
+    const std::string p = phase.get<std::string>();
+    if (step.contains("screen")) {
+        double x = 0, y = 0;
+        if (!ReadPair(step["screen"], false, x, y)) throw BadStep("\"screen\" is [x, y] in pixels");
+        const engine::Vec2 at{static_cast<float>(x), static_cast<float>(y)};
+        if (p == "down") events.PointerDown(at);
+        if (p == "move") events.PointerMove(at);
+        if (p == "up") events.PointerUp(at);
+    } else {
+        engine::Vec2 at;
+        if (step.contains("cell")) {
+            at = CellPoint(step["cell"]);
+        } else {
+            double x = 0, y = 0;
+            if (!ReadPair(step["world"], false, x, y)) throw BadStep("\"world\" is [x, y] in world units");
+            at = {static_cast<float>(x), static_cast<float>(y)};
+        }
+        if (p == "down") events.PointerDownAtWorld(at);
+        if (p == "move") events.PointerMoveAtWorld(at);
+        if (p == "up") events.PointerUpAtWorld(at);
+    }
+    world_.Step(frameTime_);
+}
+
+void ScenarioRunner::Swap(const Json& step) {
+    const Json& cells = step["swap"];
+    if (!cells.is_array() || cells.size() != 2) throw BadStep("expected two cells [[x1, y1], [x2, y2]]");
+    const engine::Vec2 from = CellPoint(cells[0]);
+    const engine::Vec2 to = CellPoint(cells[1]);
+    auto& events = engine::EventSystem::Of(world_);
+    events.PointerDownAtWorld(from);
+    world_.Step(frameTime_);
+    events.PointerMoveAtWorld(to);
+    world_.Step(frameTime_);
+    events.PointerUpAtWorld(to);
+    world_.Step(frameTime_);
+}
+
+void ScenarioRunner::Key(const Json& step) {
+    const Json& name = step["key"];
+    const engine::Key key =
+        name.is_string() ? engine::KeyFromName(name.get<std::string>()) : engine::Key::Unknown;
+    if (key == engine::Key::Unknown) throw BadStep("unknown key " + Show(name));
+    auto& events = engine::EventSystem::Of(world_);
+    events.KeyDown(key);
+    world_.Step(frameTime_);
+    events.KeyUp(key);
+    world_.Step(frameTime_);
+}
+
+void ScenarioRunner::Text(const Json& step) {
+    const Json& text = step["text"];
+    if (!text.is_string()) throw BadStep("expected a text");
+    engine::EventSystem::Of(world_).TextInput(text.get<std::string>());
+    world_.Step(frameTime_);
 }
 
 void ScenarioRunner::Call(const Json& step) {

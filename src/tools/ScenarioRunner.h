@@ -9,12 +9,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/platform/Json.h"
 #include "tools/StateDump.h"
 
 namespace engine {
 class World;
 }
+class Board;
 
 class ScenarioRunner {
   public:
@@ -23,6 +25,8 @@ class ScenarioRunner {
     static constexpr int kFailed = 1;
     static constexpr int kBadScript = 2;
     static constexpr float kDefaultFrameTime = 1.0f / 60.0f;
+    /// Frames a "load" may take to take effect before the run stops.
+    static constexpr int kMaxLoadFrames = 120;
 
     /// Runs on `world` (made current while a script runs); dumps go to `out`.
     ScenarioRunner(engine::World& world, std::ostream& out);
@@ -60,14 +64,28 @@ class ScenarioRunner {
     static const StepKind* FindKind(const engine::Json& step, std::string& problem);
     static const StepKind kKinds[];
 
+    void Load(const engine::Json& step);
+    void LoadFile(const engine::Json& step);
     void Frames(const engine::Json& step);
     void Seconds(const engine::Json& step);
     void TimeScale(const engine::Json& step);
     void SetPrefs(const engine::Json& step);
+    void UntilIdle(const engine::Json& step);
     void Call(const engine::Json& step);
+    void Click(const engine::Json& step);
+    void Pointer(const engine::Json& step);
+    void Swap(const engine::Json& step);
+    void Key(const engine::Json& step);
+    void Text(const engine::Json& step);
     void Dump(const engine::Json& step);
 
     void StepFrames(long frames);
+    /// Frames until the requested scene change has taken effect.
+    void FinishLoad();
+    /// The scene's board; a step that needs one stops when there is none.
+    Board& RequireBoard() const;
+    /// The world point at the centre of a cell given as [x, y], checked against the board.
+    engine::Vec2 CellPoint(const engine::Json& cell) const;
 
     engine::World& world_;
     std::ostream& out_;

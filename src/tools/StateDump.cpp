@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <map>
 
+#include "board/Board.h"
+#include "board/Bomb.h"
+#include "board/Collectible.h"
+#include "board/GamePiece.h"
+#include "board/Tile.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Files.h"
@@ -33,6 +38,7 @@ bool StateDump::IsSection(const std::string& name) {
 }
 
 OrderedJson StateDump::Section(const std::string& name) {
+    if (name == "board") return BoardState();
     if (name == "ui") return Ui();
     if (name == "menus") return Menus();
     if (name == "prefs") return Prefs();
@@ -111,5 +117,76 @@ OrderedJson StateDump::Ui() const {
     }
     OrderedJson out;
     out["texts"] = texts;
+    return out;
+}
+
+std::string StateDump::PieceToken(const GamePiece* piece) {
+    if (!piece) return ".";
+    if (dynamic_cast<const Collectible*>(piece)) return "@";
+    static const char kLetters[] = "YBMOGTRCWN";
+    const int value = static_cast<int>(piece->matchValue);
+    std::string token(1, value >= 0 && value < 10 ? kLetters[value] : '?');
+    if (const auto* bomb = dynamic_cast<const Bomb*>(piece)) {
+        switch (bomb->bombType) {
+            case BombType::Row:
+                token += 'r';
+                break;
+            case BombType::Column:
+                token += 'c';
+                break;
+            case BombType::Adjacent:
+                token += 'a';
+                break;
+            case BombType::Color:
+                return "*";
+            case BombType::None:
+                break;
+        }
+    }
+    return token;
+}
+
+std::string StateDump::TileToken(const Tile* tile) {
+    if (!tile || tile->tileType == TileType::Normal) return ".";
+    if (tile->tileType == TileType::Obstacle) return "#";
+    return std::to_string(tile->breakableValue);
+}
+
+namespace {
+template <typename Token>
+std::vector<std::string> Rows(const Board& board, Token token) {
+    std::vector<std::string> rows;
+    for (int y = board.height - 1; y >= 0; --y) {
+        std::string row;
+        for (int x = 0; x < board.width; ++x) {
+            if (x > 0) row += ' ';
+            row += token(x, y);
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+}  // namespace
+
+std::vector<std::string> StateDump::PieceRows(const Board& board) {
+    return Rows(board, [&](int x, int y) { return PieceToken(board.PieceAt(x, y)); });
+}
+
+std::vector<std::string> StateDump::TileRows(const Board& board) {
+    return Rows(board, [&](int x, int y) { return TileToken(board.TileAt(x, y)); });
+}
+
+OrderedJson StateDump::BoardState() const {
+    const Board* board = world_.FindObjectOfType<Board>();
+    if (!board) return nullptr;
+    OrderedJson out;
+    out["width"] = board->width;
+    out["height"] = board->height;
+    out["pieces"] = PieceRows(*board);
+    out["tiles"] = TileRows(*board);
+    out["collectibleCount"] = board->collectibleCount;
+    out["inputEnabled"] = board->PlayerInputEnabled();
+    out["isRefilling"] = board->isRefilling;
+    out["isSwiping"] = board->isSwiping;
     return out;
 }

@@ -12,6 +12,9 @@
 namespace engine {
 class World;
 }
+class Board;
+class GamePiece;
+class Tile;
 
 class StateDump {
   public:
@@ -34,8 +37,21 @@ class StateDump {
     engine::OrderedJson Save() const;
     /// The menu stack, bottom first, by class name, and the menus that are showing.
     engine::OrderedJson Menus() const;
+    /// The board's pieces and tiles as rows of tokens, top row first, and its flags; null when
+    /// the scene has no board.
+    engine::OrderedJson BoardState() const;
     /// Every active text label by object name, the message windows on screen, the timer's fill.
     engine::OrderedJson Ui() const;
+
+    /// A piece as one token: the colour's first letter (N for None), then r, c or a for a row,
+    /// column or adjacent bomb; * for a colour bomb, @ for a collectible, . for no piece.
+    static std::string PieceToken(const GamePiece* piece);
+    /// A tile as one token: . normal, # obstacle, the hardness for a breakable tile.
+    static std::string TileToken(const Tile* tile);
+    /// The board's pieces (or tiles) as rows from y = height - 1 down to 0, tokens joined by one
+    /// space.
+    static std::vector<std::string> PieceRows(const Board& board);
+    static std::vector<std::string> TileRows(const Board& board);
 
   private:
     engine::World& world_;

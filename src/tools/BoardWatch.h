@@ -1,0 +1,24 @@
+#pragma once
+// BoardWatch: read-only checks of a board that the tools share: whether it is idle (takes input,
+// neither refilling nor swapping, no piece moving) and whether its grids hold together.
+
+#include <string>
+#include <vector>
+
+class Board;
+
+class BoardWatch {
+  public:
+    /// Input enabled, not refilling, not swapping, and no piece of the board is moving.
+    static bool IsIdle(const Board& board);
+    /// The board takes a swap now (input enabled, not refilling, not swapping), even while
+    /// refilled pieces are still dropping into place.
+    static bool TakesInput(const Board& board);
+    /// Whether any piece under the board's object is moving.
+    static bool AnyPieceMoving(const Board& board);
+
+    /// What is wrong with the grids, one line per fault (empty when all holds): a grid piece
+    /// whose xIndex/yIndex is not its cell, a piece in two cells, a piece on an obstacle, and a
+    /// collectibleCount that differs from the collectibles on the board.
+    static std::vector<std::string> Faults(const Board& board);
+};
