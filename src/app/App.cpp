@@ -85,6 +85,8 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) { /* SdlAudio reports it once */
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Without this, SDL backs a software window with a GPU texture (loading a GL driver).
+    if (!o.gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* window =
         SDL_CreateWindow("match3", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
                          kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -94,10 +96,15 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
         return 1;
     }
     SDL_SetWindowMinimumSize(window, 180, 320);
-    // Screenshots use the software renderer: the same picture on every machine.
+    // The software renderer by default: the drawing is made for it (sprites rasterised at screen
+    // size), it gives the same picture everywhere and, unlike a GPU driver emulated in software,
+    // stays small and fast on machines without a graphics card. --gpu asks for the GPU renderer.
     SDL_Renderer* sdl = nullptr;
-    if (o.screenshot.empty())
+    bool vsync = false;
+    if (o.gpu && o.screenshot.empty()) {
         sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        vsync = sdl != nullptr;
+    }
     if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl) {
         std::fprintf(stderr, "match3: no renderer (%s)\n", SDL_GetError());
@@ -150,6 +157,11 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
             frameMsTotal += MsSince(frameStart);
             if (frame == 1) firstFrameMs = MsSince(start);
             if (lastFrame) break;
+            // Without vertical sync, keep to 60 frames a second rather than spin.
+            if (!vsync) {
+                const double spent = MsSince(now);
+                if (spent < 1000.0 / 60) SDL_Delay(static_cast<Uint32>(1000.0 / 60 - spent));
+            }
         }
         if (o.timing)
             std::fprintf(

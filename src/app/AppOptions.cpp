@@ -107,10 +107,15 @@ FlagParser MakeAppFlags(AppOptions& o) {
               o.scene = v;
               return std::string();
           });
-    p.Add("--timing", "", "print start-up and frame times on exit", [&o](const std::string&) {
+    p.Add("--timing", "", "print start-up and frame times and peak memory on exit", [&o](const std::string&) {
         o.timing = true;
         return std::string();
     });
+    p.Add("--gpu", "", "draw with the graphics card (vertical sync) instead of the software renderer",
+          [&o](const std::string&) {
+              o.gpu = true;
+              return std::string();
+          });
     return p;
 }
 

@@ -22,6 +22,8 @@ struct AppOptions {
     std::string scene;
     /// Start-up time and frame figures on stderr at exit.
     bool timing = false;
+    /// Draw with the GPU renderer (with vertical sync) instead of the software one.
+    bool gpu = false;
 };
 
 class FlagParser {
