@@ -122,7 +122,7 @@ TEST_F(Adverts, AdvertsOfAReplacedOrRemovedManagerLeaveTheScreen) {
     Seconds(1.1f);
     manager->RequestBanner();  // a scene control asking again
     Seconds(1.1f);
-    EXPECT_EQ(world.FindObjectsOfType<RectTransform>().size(), 3u);  // canvas, one strip, its caption
+    EXPECT_EQ(world.FindObjectsOfType<RectTransform>().size(), 4u);  // canvas, one strip, caption, badge
 
     manager->ShowPopUp();
     Destroy(&manager->Object());

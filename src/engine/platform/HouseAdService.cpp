@@ -95,6 +95,7 @@ class HouseBanner : public BannerView, public std::enable_shared_from_this<House
             {Size().width * HouseAdService::kUnitsPerPoint, Size().height * HouseAdService::kUnitsPerPoint});
         strip->AddComponent<Image>()->color = kBannerColor;
         AddLabel(world, strip, "Caption", service_.Config().bannerText, 48, {0, 0}, {1, 1}, {0, 0}, {-40, 0});
+        AddLabel(world, strip, "Badge", "Ad", 28, {0, 1}, {0, 1}, {36, -24}, {64, 40});
         strip_ = Ref<SceneObject>(strip);
     }
     void RemoveStrip() {
@@ -147,6 +148,7 @@ class HouseInterstitial : public InterstitialAd {
         SceneObject* overlay = world.CreateObject("HouseInterstitial", service_.CanvasObject());
         Place(overlay, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
         overlay->AddComponent<Image>()->color = kOverlayColor;  // catches every press below it
+        AddLabel(world, overlay, "Badge", "Advertisement", 32, {0, 1}, {0, 1}, {200, -75}, {320, 60});
         AddLabel(world, overlay, "Title", config.interstitialTitle, 80, {0, 0.5f}, {1, 0.5f}, {0, 220},
                  {-120, 200});
         AddLabel(world, overlay, "Body", config.interstitialText, 52, {0, 0.5f}, {1, 0.5f}, {0, -60},
