@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/HouseAdService.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Match3Types.h"
 
@@ -115,6 +116,12 @@ TEST_F(Adverts, EachCloseRequestsTheNextInterstitialForTheNextWin) {
     manager->ShowPopUp();
     EXPECT_NE(Overlay(), nullptr);
     EXPECT_TRUE(manager->Interstitial()->IsShowing());
+
+    EXPECT_TRUE(EventSystem::Of(world).PressBack());  // the back key closes it as well
+    world.Step(kFrame);
+    EXPECT_EQ(Overlay(), nullptr);
+    EXPECT_FALSE(manager->Interstitial()->IsShowing());
+    EXPECT_FALSE(EventSystem::Of(world).PressBack());  // and then leaves the key to the game
 }
 
 TEST_F(Adverts, AdvertsOfAReplacedOrRemovedManagerLeaveTheScreen) {

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -162,6 +163,13 @@ class HouseInterstitial : public InterstitialAd {
         std::weak_ptr<InterstitialAd> weak = shared_from_this();
         button->onClick.AddListener([weak] {
             if (auto self = std::static_pointer_cast<HouseInterstitial>(weak.lock())) self->Close();
+        });
+        // The back key closes the advert too, before it reaches the game's menus below.
+        EventSystem::Of(world).AddBackListener(button, [weak] {
+            auto self = std::static_pointer_cast<HouseInterstitial>(weak.lock());
+            if (!self || !self->IsShowing()) return false;
+            self->Close();
+            return true;
         });
         overlay_ = Ref<SceneObject>(overlay);
     }

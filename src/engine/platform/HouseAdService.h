@@ -4,7 +4,8 @@
 // engine's user-interface components on a canvas of its own ("HouseAds", above every game canvas,
 // surviving scene loads), so every front end shows it. A banner is a strip with a caption at its
 // screen position; an interstitial covers the whole screen, catches every press, and goes away
-// through its close button ("HouseInterstitialClose"), which sends the closed notification.
+// through its close button ("HouseInterstitialClose") or the back key, and then sends the closed
+// notification.
 // An advert with an empty unit identifier never loads, as with a real service.
 
 #include "engine/core/Ref.h"
