@@ -15,6 +15,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -259,4 +260,28 @@ TEST_F(Routing, APressElsewhereEndsTheEditAndTheLatestBackListenerAnswersFirst) 
     });
     EXPECT_TRUE(es.PressBack());
     EXPECT_EQ(order, (std::vector<std::string>{"second", "first"}));
+}
+
+TEST_F(Routing, ASliderFollowsPressAndDragAndReportsItsValue) {
+    Canvas* canvas = MakeCanvas(0);
+    SceneObject* o = world.CreateObject("volume", &canvas->Object());
+    o->AddComponent<Image>();
+    auto* rect = o->Rect();
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->anchoredPosition = {540, 500};
+    rect->sizeDelta = {800, 60};  // x from 140 to 940
+    auto* slider = o->AddComponent<Slider>();
+    std::vector<float> values;
+    slider->onValueChanged.AddValueListener([&](const Arg& a) { values.push_back(ConvertArg<float>(a)); });
+
+    auto& es = EventSystem::Of(world);
+    es.PointerDown({340, 500});   // a quarter along
+    es.PointerMove({740, 500});   // three quarters
+    es.PointerMove({2000, 520});  // beyond the end: the maximum
+    es.PointerUp({2000, 520});
+    world.Step(kDt);
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_NEAR(values[0], 0.25f, 1e-4);
+    EXPECT_NEAR(values[1], 0.75f, 1e-4);
+    EXPECT_FLOAT_EQ(values[2], 1.0f);
 }

@@ -5,8 +5,17 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
+
+void Collider2D::OnEnable() {
+    PhysicsSystem::Of(GetWorld()).Add(this);
+}
+
+void Collider2D::OnDisable() {
+    PhysicsSystem::Of(GetWorld()).Remove(this);
+}
 
 Vec2 Collider2D::Center() const {
     const Vec3 p = Object().Position();
@@ -79,8 +88,8 @@ namespace Physics2D {
 
 std::vector<Collider2D*> OverlapPointAll(Vec2 world) {
     std::vector<Collider2D*> hits;
-    for (Collider2D* c : World::Current().FindObjectsOfType<Collider2D>())
-        if (c->Enabled() && c->OverlapPoint(world)) hits.push_back(c);
+    for (Collider2D* c : PhysicsSystem::Of(World::Current()).Colliders())
+        if (c->IsActiveAndEnabled() && c->OverlapPoint(world)) hits.push_back(c);
     // Front-most first: higher z, then later creation.
     std::stable_sort(hits.begin(), hits.end(), [](Collider2D* a, Collider2D* b) {
         const float za = a->Object().Position().z, zb = b->Object().Position().z;
@@ -138,8 +147,8 @@ RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance) {
     }
     const Vec2 d = direction * (1.0f / len);
     float best = distance;
-    for (Collider2D* c : World::Current().FindObjectsOfType<Collider2D>()) {
-        if (!c->Enabled()) continue;
+    for (Collider2D* c : PhysicsSystem::Of(World::Current()).Colliders()) {
+        if (!c->IsActiveAndEnabled()) continue;
         const float t = EntryDistance(*c, origin, d);
         if (t < 0 || t > best) continue;
         const bool better = !hit.collider || t < best ||

@@ -18,6 +18,10 @@ class Collider2D : public Component {
         r.Field("isTrigger", isTrigger);
         r.Field("offset", offset);
     }
+    /// Colliders join the physics step while active and enabled (subclasses that override these
+    /// call them).
+    void OnEnable() override;
+    void OnDisable() override;
     /// Whether the world point lies inside the collider.
     virtual bool OverlapPoint(Vec2 world) const = 0;
     /// Whether two colliders overlap.

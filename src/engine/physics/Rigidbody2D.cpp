@@ -1,8 +1,17 @@
 #include "engine/physics/Rigidbody2D.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
+
+void Rigidbody2D::OnEnable() {
+    PhysicsSystem::Of(GetWorld()).Add(this);
+}
+
+void Rigidbody2D::OnDisable() {
+    PhysicsSystem::Of(GetWorld()).Remove(this);
+}
 
 void Rigidbody2D::Integrate(float dt) {
     if (dt <= 0 || isKinematic) return;

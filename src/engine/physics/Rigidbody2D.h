@@ -22,6 +22,8 @@ class Rigidbody2D : public Component {
         r.Field("gravityScale", gravityScale);
         r.Field("isKinematic", isKinematic);
     }
+    void OnEnable() override;
+    void OnDisable() override;
     /// Advances the body by `dt` seconds (the physics step calls it).
     void Integrate(float dt);
     /// Moves the body's object to a world point (keeping its z).

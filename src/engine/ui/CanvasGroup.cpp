@@ -7,22 +7,21 @@ namespace engine {
 float CanvasGroup::AlphaOf(const SceneObject& object) {
     float a = 1;
     for (const SceneObject* o = &object; o; o = o->Parent())
-        for (CanvasGroup* g : o->GetComponents<CanvasGroup>())
-            if (g->Enabled()) a *= g->alpha;
+        if (CanvasGroup* g = o->GetComponent<CanvasGroup>(); g && g->Enabled()) a *= g->alpha;
     return a;
 }
 
 bool CanvasGroup::AllowsInteraction(const SceneObject& object) {
     for (const SceneObject* o = &object; o; o = o->Parent())
-        for (CanvasGroup* g : o->GetComponents<CanvasGroup>())
-            if (g->Enabled() && !g->interactable) return false;
+        if (CanvasGroup* g = o->GetComponent<CanvasGroup>(); g && g->Enabled() && !g->interactable)
+            return false;
     return true;
 }
 
 bool CanvasGroup::BlocksRaycasts(const SceneObject& object) {
     for (const SceneObject* o = &object; o; o = o->Parent())
-        for (CanvasGroup* g : o->GetComponents<CanvasGroup>())
-            if (g->Enabled() && !g->blocksRaycasts) return false;
+        if (CanvasGroup* g = o->GetComponent<CanvasGroup>(); g && g->Enabled() && !g->blocksRaycasts)
+            return false;
     return true;
 }
 

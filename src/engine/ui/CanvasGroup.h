@@ -20,7 +20,7 @@ class CanvasGroup : public Component {
         r.Field("blocksRaycasts", blocksRaycasts);
     }
 
-    /// The product of the alphas of the enabled groups at and above an object.
+    /// The product of the alphas of the enabled groups at and above an object (one group an object).
     static float AlphaOf(const SceneObject& object);
     /// Whether no enabled group at or above an object has interactable off.
     static bool AllowsInteraction(const SceneObject& object);

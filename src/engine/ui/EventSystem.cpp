@@ -275,10 +275,16 @@ void EventSystem::HandleMove() {
     if (!dragging_ && pressHit_) {
         if ((screen_ - pressScreen_).Length() < dragThreshold) return;
         dragging_ = true;
+        // The drag goes to the nearest object that handles its start or its moves (a slider
+        // only follows the moves).
         for (SceneObject* o = pressHit_.Get(); o; o = pressOnUI_ ? o->Parent() : nullptr) {
             if (Send(o, &Component::OnBeginDrag, "OnBeginDrag", ev)) {
                 dragTarget_ = o;
                 break;
+            }
+            if (Send(o, &Component::OnDrag, "OnDrag", ev)) {
+                dragTarget_ = o;
+                return;
             }
         }
     }
