@@ -9,6 +9,7 @@
 
 #include "app/AppOptions.h"
 #include "app/TestScene.h"
+#include "app/ToolModes.h"
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlInput.h"
@@ -192,6 +193,11 @@ int RunApp(const std::string& program, const std::vector<std::string>& args) {
         std::printf("match3: a match-3 puzzle game.\n\n%s", flags.Usage(program).c_str());
         return 0;
     }
+    if (const std::string problem = ToolFlagProblem(options); !problem.empty()) {
+        std::fprintf(stderr, "match3: %s\n\n%s", problem.c_str(), flags.Usage(program).c_str());
+        return 2;
+    }
+    if (IsToolMode(options)) return RunToolMode(options);
 
     World world;
     RegisterMatch3Types(world.Types());

@@ -116,6 +116,33 @@ FlagParser MakeAppFlags(AppOptions& o) {
               o.gpu = true;
               return std::string();
           });
+    p.Add("--script", "FILE", "run the scenario script FILE headless and print its dumps (docs/tools.md)",
+          [&o](const std::string& v) {
+              if (v.empty()) return std::string("needs a script file");
+              o.script = v;
+              return std::string();
+          });
+    p.Add("--autoplay", "", "let the bot play --scene headless; one JSON line per game",
+          [&o](const std::string&) {
+              o.autoplay = true;
+              return std::string();
+          });
+    p.Add("--games", "G", "games for --autoplay (1 unless given) or per level for --report (20)",
+          [&o](const std::string& v) {
+              int n = 0;
+              std::string e = ParseNumber(v, 1, 100000, n);
+              if (e.empty()) o.games = n;
+              return e;
+          });
+    p.Add("--report", "", "play seeded bot games of every level and print a table per level",
+          [&o](const std::string&) {
+              o.report = true;
+              return std::string();
+          });
+    p.Add("--json", "", "print the --report as JSON", [&o](const std::string&) {
+        o.json = true;
+        return std::string();
+    });
     return p;
 }
 

@@ -24,6 +24,17 @@ struct AppOptions {
     bool timing = false;
     /// Draw with the GPU renderer (with vertical sync) instead of the software one.
     bool gpu = false;
+    // Tools (src/tools, docs/tools.md); each runs headless.
+    /// Run this scenario script and print its dumps.
+    std::string script;
+    /// Let the bot play --scene.
+    bool autoplay = false;
+    /// Games the bot plays (--autoplay) or plays per level (--report).
+    std::optional<int> games;
+    /// Print the level report.
+    bool report = false;
+    /// The report as JSON instead of tables.
+    bool json = false;
 };
 
 class FlagParser {

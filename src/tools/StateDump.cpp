@@ -1,6 +1,7 @@
 #include "tools/StateDump.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "board/Board.h"
@@ -52,8 +53,9 @@ OrderedJson StateDump::Time() const {
     const engine::Clock& clock = world_.GetClock();
     OrderedJson out;
     out["timeScale"] = ShortFloat(clock.timeScale);
-    out["time"] = clock.time;
-    out["realTime"] = clock.unscaledTime;
+    // Sums of float frame times, to the microsecond (50 frames of 0.02 s show as 1.0).
+    out["time"] = std::round(clock.time * 1e6) / 1e6;
+    out["realTime"] = std::round(clock.unscaledTime * 1e6) / 1e6;
     out["frame"] = clock.frameCount;
     return out;
 }
