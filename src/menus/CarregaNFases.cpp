@@ -1,6 +1,6 @@
 #include "menus/CarregaNFases.h"
 
-#include "menus/ScenePlatform.h"
+#include "engine/scene/SceneManager.h"
 
 namespace LevelManagement {
 
@@ -9,7 +9,7 @@ void CarregaNFases::Reflect(engine::Reflector& r) {
 }
 
 void CarregaNFases::Carregamento(std::string s) {
-    detail::LoadScene(s);
+    engine::SceneManager::LoadScene(s);
 }
 
 }  // namespace LevelManagement

@@ -16,6 +16,8 @@ class GameMenu : public Menu<GameMenu> {
     void Aparece();
     /// Stops scaled time and opens the pause menu.
     void OnPausePressed();
+    /// The back key during play pauses the game.
+    void OnBackKey() override { OnPausePressed(); }
 };
 
 }  // namespace LevelManagement

@@ -4,8 +4,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/SceneManager.h"
 #include "menus/MainMenu.h"
-#include "menus/ScenePlatform.h"
 
 namespace LevelManagement {
 
@@ -19,22 +19,22 @@ void LevelLoader::Reflect(engine::Reflector& r) {
 }
 
 void LevelLoader::LoadLevel(const std::string& levelName) {
-    if (detail::CanLoadScene(levelName)) {
-        detail::LoadScene(levelName);
+    if (engine::SceneManager::CanLoad(levelName)) {
+        engine::SceneManager::LoadScene(levelName);
         return;
     }
     engine::Log::Warning("GAMEMANAGER LoadLevel Error: invalid scene specified!");
 }
 
 void LevelLoader::LoadLevel(int levelIndex) {
-    if (levelIndex < 0 || levelIndex >= detail::SceneCount()) {
+    if (levelIndex < 0 || levelIndex >= engine::SceneManager::SceneCount()) {
         engine::Log::Warning("LEVELLOADER LoadLevel Error: invalid scene specified!");
         return;
     }
     if (levelIndex == mainMenuIndex) MainMenu::Open();
     LevelLoader* loader = engine::World::Current().FindObjectOfType<LevelLoader>();
     if (!loader) {
-        detail::LoadScene(levelIndex);
+        engine::SceneManager::LoadScene(levelIndex);
         return;
     }
     loader->LoadLevelAsync(levelIndex);
@@ -42,12 +42,12 @@ void LevelLoader::LoadLevel(int levelIndex) {
 }
 
 void LevelLoader::ReloadLevel() {
-    LoadLevel(detail::ActiveSceneName());
+    LoadLevel(engine::SceneManager::ActiveSceneName());
 }
 
 void LevelLoader::LoadNextLevel() {
-    const int count = detail::SceneCount();
-    int next = count > 0 ? (detail::ActiveSceneIndex() + 1) % count : 0;
+    const int count = engine::SceneManager::SceneCount();
+    int next = count > 0 ? (engine::SceneManager::ActiveSceneIndex() + 1) % count : 0;
     if (next < 1) next = 1;
     LoadLevel(next);
 }
@@ -66,16 +66,17 @@ void LevelLoader::LoadLevelAsync(int levelIndex) {
 }
 
 engine::Routine LevelLoader::LoadLevelAsyncRoutine(int levelIndex) {
-    detail::AsyncLoad load = detail::LoadSceneAsync(levelIndex);
+    const std::shared_ptr<engine::AsyncLoad> load = engine::SceneManager::LoadSceneAsync(levelIndex);
+    load->SetAllowActivation(false);
     // A bar without a slider that can reach 0.9 would hold the load for ever: it is not waited on.
     if (_loadProgressBar && _loadProgressBar->CanReach(kBarDone)) {
         while (_loadProgressBar && _loadProgressBar->sliderValue < kBarDone) {
-            _loadProgressBar->UpdateProgress(load.Progress());
+            _loadProgressBar->UpdateProgress(load->Progress());
             co_await engine::NextFrame{};
         }
     }
     co_await engine::NextFrame{};
-    load.AllowActivation();
+    load->SetAllowActivation(true);
 }
 
 }  // namespace LevelManagement

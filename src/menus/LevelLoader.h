@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/reflect/Reflect.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/routine/Routine.h"
 #include "menus/LoadProgressBar.h"
 

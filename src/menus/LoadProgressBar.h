@@ -4,8 +4,8 @@
 // the bar's value reaches 0.9.
 
 #include "engine/core/Component.h"
-#include "engine/reflect/Reflect.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/Slider.h"
 
 namespace LevelManagement {

@@ -1,9 +1,9 @@
 #include "menus/MainMenu.h"
 
 #include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
 #include "menus/CreditsScreen.h"
 #include "menus/LevelSelectMenu.h"
-#include "menus/ScenePlatform.h"
 #include "menus/SettingsMenu.h"
 
 namespace LevelManagement {
@@ -54,7 +54,7 @@ void MainMenu::OnCreditsPressed() {
 }
 
 void MainMenu::OnBackPressed() {
-    detail::QuitGame();
+    engine::SceneManager::Quit();
 }
 
 }  // namespace LevelManagement

@@ -27,6 +27,8 @@ class Menu<void> : public engine::Component {
 
     /// The back control: closes the top menu of the stack (when a menu manager exists).
     virtual void OnBackPressed();
+    /// The phone's back key (Escape) while this menu is the visible top: the screen's back control.
+    virtual void OnBackKey() { OnBackPressed(); }
     void Reflect(engine::Reflector& r) override;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/ui/EventSystem.h"
 #include "menus/CreditsScreen.h"
 #include "menus/GameMenu.h"
 #include "menus/LevelSelectMenu.h"
@@ -22,6 +23,14 @@ void MenuManager::OnCreate() {
     record = engine::Ref<MenuManager>(this);
     InitializeMenus();
     Object().MarkSurviveLoads();
+    engine::EventSystem::Of(GetWorld()).AddBackListener(this, [this] { return OnBackKey(); });
+}
+
+bool MenuManager::OnBackKey() {
+    Menu<>* top = TopVisibleMenu();
+    if (!top) return false;
+    top->OnBackKey();
+    return true;
 }
 
 void MenuManager::OnDestroy() {

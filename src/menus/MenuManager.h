@@ -48,6 +48,8 @@ class MenuManager : public engine::Component {
 
   private:
     void InitializeMenus();
+    /// The back key: the visible top menu's back control; false when no menu is shown.
+    bool OnBackKey();
 
     engine::Ref<MainMenu> mainMenuPrefab;
     engine::Ref<SettingsMenu> settingsMenuPrefab;

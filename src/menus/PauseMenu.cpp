@@ -1,10 +1,10 @@
 #include "menus/PauseMenu.h"
 
 #include "engine/core/Time.h"
+#include "engine/scene/SceneManager.h"
 #include "menus/LevelLoader.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuManager.h"
-#include "menus/ScenePlatform.h"
 
 namespace LevelManagement {
 
@@ -31,7 +31,7 @@ void TogglePause(const std::vector<engine::Ref<engine::Button>>& buttons,
 }
 
 void ReloadActiveScene() {
-    detail::LoadScene(detail::ActiveSceneName());
+    engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneName());
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ void PauseMenu::OnMainMenuPressed() {
 }
 
 void PauseMenu::OnQuitPressed() {
-    detail::QuitGame();
+    engine::SceneManager::Quit();
 }
 
 void Pause2::Reflect(engine::Reflector& r) {
@@ -97,7 +97,7 @@ void Pause2::OnRestartPressed() {
 }
 
 void Pause2::OnQuitPressed() {
-    detail::QuitGame();
+    engine::SceneManager::Quit();
 }
 
 }  // namespace LevelManagement

@@ -25,6 +25,8 @@ class PauseMenu : public Menu<PauseMenu> {
     /// Time scale back to 1; loads the main menu scene and opens the main menu.
     void OnMainMenuPressed();
     void OnQuitPressed();
+    /// The back key resumes the game.
+    void OnBackKey() override { OnResumePressed(); }
 
     std::vector<engine::Ref<engine::Button>> buttons;
     engine::Ref<engine::Image> img;

@@ -15,6 +15,8 @@ class WinScreen : public Menu<WinScreen> {
     void OnRestartPressed();
     /// Loads the main menu scene and opens the main menu; no menu is closed.
     void OnMainMenuPressed();
+    /// The back key goes to the main menu.
+    void OnBackKey() override { OnMainMenuPressed(); }
 };
 
 }  // namespace LevelManagement

@@ -9,6 +9,7 @@
 
 #include "engine/core/World.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/testing/TestWorld.h"
 #include "game/Match3Types.h"
 #include "menus/CreditsScreen.h"
 #include "menus/GameMenu.h"
@@ -38,10 +39,7 @@ constexpr float kFrame = 1.0f / 16;
 /// A quiet world with the game's types and the menu templates. One per test (or per table case).
 class MenuGame {
   public:
-    MenuGame() {
-        world.Logs().SetEcho(false);
-        RegisterMatch3Types(world.Types());
-    }
+    MenuGame() : world(test.GetWorld()) { RegisterMatch3Types(world.Types()); }
 
     /// A template object carrying a menu of class M (and its canvas).
     template <typename M>
@@ -100,7 +98,8 @@ class MenuGame {
         return out;
     }
 
-    engine::World world;  // first member: made current before the templates exist
+    engine::test::TestWorld test;  // quiet logs, a fresh data folder, files written by the test
+    engine::World& world;
     LevelManagement::MainMenu* mainTemplate = nullptr;
     LevelManagement::SettingsMenu* settingsTemplate = nullptr;
     LevelManagement::CreditsScreen* creditsTemplate = nullptr;

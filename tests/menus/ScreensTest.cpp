@@ -7,6 +7,7 @@
 #include "MenuFixture.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Files.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
@@ -212,4 +213,35 @@ TEST(Screens, TheGameMenuHidesOnItsFirstOpeningAndPauseAndResumeComeBackToIt) {
     EXPECT_EQ(game.VisibleMenus(), Names{"GameMenu"});
     game.world.Step(kFrame);  // later openings show it at once
     EXPECT_EQ(game.VisibleMenus(), Names{"GameMenu"});
+}
+
+TEST(Screens, TheBackKeyPressesTheBackControlOfTheVisibleTopMenu) {
+    MenuGame game;
+    game.MakeManager();
+    auto& events = engine::EventSystem::Of(game.world);
+    auto back = [&] {
+        events.KeyDown(engine::Key::Escape);
+        events.KeyUp(engine::Key::Escape);
+        game.world.Step(kFrame);
+    };
+    SettingsMenu::Open();
+    back();  // settings: closes
+    EXPECT_EQ(game.StackNames(), Names{"MainMenu"});
+
+    GameMenu::Open();
+    game.world.Step(kFrame);  // hides itself: no menu is shown, the key does nothing
+    back();
+    EXPECT_EQ(game.StackNames(), (Names{"MainMenu", "GameMenu"}));
+    GameMenu::Instance()->Aparece();
+    back();  // in play: pauses
+    EXPECT_EQ(engine::Time::TimeScale(), 0);
+    EXPECT_EQ(game.StackNames(), (Names{"MainMenu", "GameMenu", "PauseMenu"}));
+    back();  // paused: resumes
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
+    EXPECT_EQ(game.VisibleMenus(), Names{"GameMenu"});
+    EXPECT_FALSE(game.world.QuitRequested());
+
+    MenuManager::Instance()->CloseMenu();
+    back();  // main menu: quits
+    EXPECT_TRUE(game.world.QuitRequested());
 }
