@@ -23,6 +23,20 @@ bool BoardWatch::AnyPieceMoving(const Board& board) {
     return false;
 }
 
+bool BoardWatch::HasPieces(const Board& board) {
+    for (const auto& cell : board.AllGamePieces().Cells())
+        if (cell) return true;
+    return false;
+}
+
+engine::Vec2 BoardWatch::CellPoint(const Board& board, int x, int y) {
+    if (const Tile* tile = board.TileAt(x, y)) {
+        const engine::Vec3 p = tile->Object().Position();
+        return {p.x, p.y};
+    }
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
 bool BoardWatch::IsIdle(const Board& board) {
     return TakesInput(board) && !AnyPieceMoving(board);
 }

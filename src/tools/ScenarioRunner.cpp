@@ -255,21 +255,18 @@ engine::Vec2 ScenarioRunner::CellPoint(const Json& cell) const {
     if (cx < 0 || cy < 0 || cx >= board.width || cy >= board.height)
         throw BadStep("cell " + Show(cell) + " is outside the " + std::to_string(board.width) + " x " +
                       std::to_string(board.height) + " board");
-    // The tile's own position when it exists (a board may stand anywhere), else the cell's.
-    if (Tile* tile = board.TileAt(cx, cy)) {
-        const engine::Vec3 p = tile->Object().Position();
-        return {p.x, p.y};
-    }
-    return {static_cast<float>(cx), static_cast<float>(cy)};
+    return BoardWatch::CellPoint(board, cx, cy);
 }
 
 void ScenarioRunner::UntilIdle(const Json& step) {
     const Json& n = step["untilIdle"];
     if (!n.is_number_integer() || n.get<int64_t>() < 0) throw BadStep("expected the most frames to wait");
-    const Board& board = RequireBoard();
+    // Held by reference: a scene load during the wait takes the board away.
+    const engine::Ref<Board> board(&RequireBoard());
     const int64_t most = n.get<int64_t>();
-    for (int64_t i = 0; i < most && !BoardWatch::IsIdle(board); ++i) world_.Step(frameTime_);
-    if (!BoardWatch::IsIdle(board))
+    for (int64_t i = 0; i < most && board && !BoardWatch::IsIdle(*board); ++i) world_.Step(frameTime_);
+    if (!board) throw Failed("the board went away while waiting for it");
+    if (!BoardWatch::IsIdle(*board))
         throw Failed("the board was still busy after " + std::to_string(most) + " frames");
 }
 

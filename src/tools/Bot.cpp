@@ -1,0 +1,133 @@
+#include "tools/Bot.h"
+
+#include "board/Board.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/reflect/Event.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "tools/BoardWatch.h"
+
+namespace {
+
+/// Whether a click of the button calls BeginGame (the level's Start button).
+bool StartsTheLevel(const engine::Button& button) {
+    for (const engine::EventCall& call : button.onClick.calls)
+        if (call.method == "BeginGame") return true;
+    return false;
+}
+
+}  // namespace
+
+bool Bot::LevelIsOver() const {
+    return false;
+}
+
+void Bot::Update() {
+    world_.MakeCurrent();
+    justSettled_ = false;
+    Board* board = world_.FindObjectOfType<Board>();
+    switch (phase_) {
+        case Phase::Starting:
+            Start(board);
+            break;
+        case Phase::Playing:
+            if (board) Play(*board);
+            break;
+        case Phase::Ending:
+            if (!board || (BoardWatch::IsIdle(*board) && !board->isRefilling)) phase_ = Phase::Done;
+            break;
+        case Phase::Done:
+            break;
+    }
+}
+
+void Bot::Start(Board* board) {
+    auto& events = engine::EventSystem::Of(world_);
+    if (startHeld_) {  // finish the press begun last frame
+        events.PointerUp(startPoint_);
+        startHeld_ = false;
+        startCooldown_ = kStartRetryFrames;
+        return;
+    }
+    if (board && BoardWatch::HasPieces(*board)) {
+        phase_ = Phase::Playing;
+        startTime_ = engine::Time::TimeSinceStart();
+        Play(*board);
+        return;
+    }
+    if (startCooldown_ > 0) {
+        --startCooldown_;
+        return;
+    }
+    if (PressStart()) ++startPresses_;
+}
+
+bool Bot::PressStart() {
+    auto& events = engine::EventSystem::Of(world_);
+    for (engine::Button* button : world_.FindObjectsOfType<engine::Button>()) {
+        if (!button->interactable || !button->Enabled() || !StartsTheLevel(*button)) continue;
+        const auto centre = engine::EventSystem::ScreenCenterOf(button->Object());
+        if (!centre) continue;
+        // Only a button the pointer would reach (not covered, on screen) can be pressed.
+        engine::Graphic* hit = events.RaycastUI(*centre);
+        if (!hit || !hit->Object().IsDescendantOf(&button->Object())) continue;
+        events.PointerDown(*centre);
+        startPoint_ = *centre;
+        startHeld_ = true;
+        return true;
+    }
+    return false;
+}
+
+void Bot::Play(Board& board) {
+    if (LevelIsOver()) {
+        if (gestureStep_ == 1 || gestureStep_ == 2) engine::EventSystem::Of(world_).PointerUpAtWorld(to_);
+        gestureStep_ = 0;
+        endTime_ = engine::Time::TimeSinceStart();
+        phase_ = Phase::Ending;
+        return;
+    }
+    auto& events = engine::EventSystem::Of(world_);
+    switch (gestureStep_) {
+        case 1:
+            events.PointerMoveAtWorld(to_);
+            gestureStep_ = 2;
+            return;
+        case 2:
+            events.PointerUpAtWorld(to_);
+            gestureStep_ = 3;
+            waited_ = 0;
+            answered_ = refilled_ = false;
+            return;
+        case 3:
+            FinishGesture(board);
+            if (gestureStep_ != 0) return;
+            break;
+        default:
+            break;
+    }
+    // Act as soon as the board takes a swap, even while refilled pieces still drop into place.
+    if (!BoardWatch::TakesInput(board)) return;
+    const auto move = MoveFinder::Best(BoardView::Of(board));
+    if (!move) return;  // no swap clears anything: the board shuffles itself after a cascade
+    from_ = BoardWatch::CellPoint(board, move->x1, move->y1);
+    to_ = BoardWatch::CellPoint(board, move->x2, move->y2);
+    events.PointerDownAtWorld(from_);
+    gestureStep_ = 1;
+    ++gestures_;
+}
+
+void Bot::FinishGesture(Board& board) {
+    ++waited_;
+    if (board.isSwiping || board.isRefilling) answered_ = true;
+    if (board.isRefilling) refilled_ = true;
+    if (answered_ ? BoardWatch::TakesInput(board) : waited_ > kAnswerFrames) {
+        gestureStep_ = 0;
+        if (refilled_) {
+            ++clearingSwaps_;
+            justSettled_ = true;
+        }
+    }
+}
