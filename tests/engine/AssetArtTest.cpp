@@ -72,6 +72,33 @@ TEST(SpriteArt, ShapesAndGradientsCoverWhatTheyShould) {
     EXPECT_GT(Red(px[30 * 40 + 2]), Red(px[10 * 40 + 2]));  // gradient gets lighter downwards
 }
 
+TEST(SpriteArt, DrawnSizesAreRasterisedSharpAndBorderedSpritesKeepTheirCorners) {
+    SpriteArt art;
+    ASSERT_TRUE(art.AddDescription("panel", Json::parse(R"({"size": [20, 20], "border": 6, "shapes": [
+        {"type": "rect", "corner": 6, "fill": "#ffffff"}]})"),
+                                   "t"));
+    ASSERT_TRUE(art.AddDescription(
+        "disc", Json::parse(R"({"size": [20, 20], "shapes": [{"type": "circle", "radius": 8}]})"), "t"));
+    const auto native = art.MakeSprite("panel")->Pixels();
+    std::vector<uint32_t> wide;
+    art.MakeSprite("panel")->rasteriseAt(60, 20, wide);
+    ASSERT_EQ(wide.size(), 1200u);
+    for (int y : {0, 1, 3, 10})
+        for (int x : {0, 1, 3}) {
+            EXPECT_EQ(Alpha(wide[y * 60 + x]), Alpha(native[y * 20 + x])) << x << "," << y;  // left corners
+            EXPECT_EQ(Alpha(wide[y * 60 + 59 - x]), Alpha(native[y * 20 + 19 - x]))
+                << x << "," << y;  // right
+        }
+    EXPECT_EQ(Alpha(wide[0 * 60 + 30]), Alpha(native[0 * 20 + 10]));  // the stretched top edge
+    std::vector<uint32_t> big;
+    art.MakeSprite("disc")->rasteriseAt(80, 80, big);  // four times: edges stay one pixel soft
+    EXPECT_EQ(Alpha(big[40 * 80 + 40]), 255u);
+    EXPECT_EQ(Alpha(big[40 * 80 + 0]), 0u);
+    int partial = 0;
+    for (int x = 0; x < 80; ++x) partial += Alpha(big[40 * 80 + x]) > 0 && Alpha(big[40 * 80 + x]) < 255;
+    EXPECT_LE(partial, 4);
+}
+
 TEST(SpriteArt, MistakesAreNamedAndTheRestStillLoads) {
     const BadCase cases[] = {
         {"{", "Sprites: bad.json is not valid JSON"},

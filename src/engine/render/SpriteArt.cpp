@@ -417,6 +417,10 @@ bool SpriteArt::AddDescription(const std::string& name, const Json& d, const std
             Log::Error(where + ": '" + key + "' must be a positive number");
             return false;
         }
+    if (d.contains("border") && (!d["border"].is_number() || d["border"].get<float>() < 0)) {
+        Log::Error(where + ": 'border' must be a number of pixels");
+        return false;
+    }
     if (d.contains("pivot") && !(d["pivot"].is_array() && d["pivot"].size() == 2 &&
                                  d["pivot"][0].is_number() && d["pivot"][1].is_number())) {
         Log::Error(where + ": 'pivot' must be [x, y]");
@@ -472,19 +476,37 @@ void SpriteArt::RasteriseAt(const Json& d, int w, int h, int ow, int oh, std::ve
     oh = std::max(oh, 1);
     // Output pixels sample the description's coordinates; edges stay one output pixel wide.
     const float sx = static_cast<float>(w) / ow, sy = static_cast<float>(h) / oh;
-    const float unit = (sx + sy) * 0.5f;
+    float unit = (sx + sy) * 0.5f;
+    // A sprite with a border keeps its corners (the border's width all round) at one scale and
+    // stretches only its middle, like a nine-slice panel.
+    const float border = d.contains("border") && d["border"].is_number() ? d["border"].get<float>() : 0.0f;
+    const float u = std::min(static_cast<float>(ow) / w, static_cast<float>(oh) / h);  // output per source
+    const bool sliced = border > 0 && (ow != w || oh != h);
+    if (sliced) unit = 1.0f / u;
+    auto mapAxis = [&](float o, int outSize, int size) {
+        const float b = std::min(border, size * 0.5f), bo = b * u;
+        if (o < bo) return o / u;
+        if (o > outSize - bo) return size - (outSize - o) / u;
+        const float middle = outSize - 2 * bo;
+        return middle > 0 ? b + (o - bo) / middle * (size - 2 * b) : size * 0.5f;
+    };
+    auto sample = [&](int x, int y) -> P {
+        if (!sliced) return {(x + 0.5f) * sx, (y + 0.5f) * sy};
+        return {mapAxis(x + 0.5f, ow, w), mapAxis(y + 0.5f, oh, h)};
+    };
     // Premultiplied colour, composited shape over shape.
     std::vector<float> acc(static_cast<size_t>(ow) * oh * 4, 0.0f);
     for (const Shape& s : shapes) {
         const float edge = unit + s.soft;
         const float pad = edge + s.outlineWidth + unit;
-        const int x0 = std::max(0, static_cast<int>(std::floor((s.minX - pad) / sx)));
-        const int x1 = std::min(ow, static_cast<int>(std::ceil((s.maxX + pad) / sx)));
-        const int y0 = std::max(0, static_cast<int>(std::floor((s.minY - pad) / sy)));
-        const int y1 = std::min(oh, static_cast<int>(std::ceil((s.maxY + pad) / sy)));
+        int x0 = std::max(0, static_cast<int>(std::floor((s.minX - pad) / sx)));
+        int x1 = std::min(ow, static_cast<int>(std::ceil((s.maxX + pad) / sx)));
+        int y0 = std::max(0, static_cast<int>(std::floor((s.minY - pad) / sy)));
+        int y1 = std::min(oh, static_cast<int>(std::ceil((s.maxY + pad) / sy)));
+        if (sliced) x0 = y0 = 0, x1 = ow, y1 = oh;
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
-                const P p{(x + 0.5f) * sx, (y + 0.5f) * sy};
+                const P p = sample(x, y);
                 const float dist = s.Distance(p);
                 const float cover = Clamp01((0.5f * unit - dist) / edge);
                 if (cover <= 0) continue;
