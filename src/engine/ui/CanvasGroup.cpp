@@ -1,17 +1,34 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/core/ClassField.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
 
+namespace {
+// Groups alive in the world: with none, the walks up the hierarchy below are skipped (buttons ask
+// every frame).
+ClassField<int> g_groups(0);
+}  // namespace
+
+void CanvasGroup::OnCreate() {
+    ++g_groups.Get();
+}
+
+void CanvasGroup::OnDestroy() {
+    --g_groups.Get();
+}
+
 float CanvasGroup::AlphaOf(const SceneObject& object) {
     float a = 1;
+    if (g_groups.Get() <= 0) return 1;
     for (const SceneObject* o = &object; o; o = o->Parent())
         if (CanvasGroup* g = o->GetComponent<CanvasGroup>(); g && g->Enabled()) a *= g->alpha;
     return a;
 }
 
 bool CanvasGroup::AllowsInteraction(const SceneObject& object) {
+    if (g_groups.Get() <= 0) return true;
     for (const SceneObject* o = &object; o; o = o->Parent())
         if (CanvasGroup* g = o->GetComponent<CanvasGroup>(); g && g->Enabled() && !g->interactable)
             return false;
@@ -19,6 +36,7 @@ bool CanvasGroup::AllowsInteraction(const SceneObject& object) {
 }
 
 bool CanvasGroup::BlocksRaycasts(const SceneObject& object) {
+    if (g_groups.Get() <= 0) return true;
     for (const SceneObject* o = &object; o; o = o->Parent())
         if (CanvasGroup* g = o->GetComponent<CanvasGroup>(); g && g->Enabled() && !g->blocksRaycasts)
             return false;

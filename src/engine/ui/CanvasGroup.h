@@ -19,6 +19,8 @@ class CanvasGroup : public Component {
         r.Field("interactable", interactable);
         r.Field("blocksRaycasts", blocksRaycasts);
     }
+    void OnCreate() override;
+    void OnDestroy() override;
 
     /// The product of the alphas of the enabled groups at and above an object (one group an object).
     static float AlphaOf(const SceneObject& object);
