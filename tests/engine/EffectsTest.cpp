@@ -154,6 +154,9 @@ TEST(Audio, TheMixerHonoursPitchVolumeAndMute) {
     mixer.Mix(world, out.data(), 400, 8000);
     EXPECT_LE(*std::max_element(out.begin(), out.begin() + 400), 1.0f);
     EXPECT_GT(*std::max_element(out.begin(), out.begin() + 400), 0.9f);
+    AudioListener::SetVolume(0.5f);  // the game's master volume
+    mixer.Mix(world, out.data(), 400, 8000);
+    EXPECT_NEAR(*std::max_element(out.begin(), out.begin() + 400), 0.5f, 0.01f);
     src->mute = true;
     mixer.Mix(world, out.data(), 400, 8000);
     EXPECT_FLOAT_EQ(*std::max_element(out.begin(), out.begin() + 400), 0.0f);

@@ -3,9 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ClassField.h"
 #include "engine/core/World.h"
 
 namespace engine {
+
+namespace {
+ClassField<float> g_listenerVolume(1.0f);
+}
+
+namespace AudioListener {
+float Volume() {
+    return g_listenerVolume.Get();
+}
+void SetVolume(float volume) {
+    g_listenerVolume = std::clamp(volume, 0.0f, 1.0f);
+}
+}  // namespace AudioListener
 
 void Mixer::Mix(World& world, float* out, int frames, int rate) {
     std::fill(out, out + frames, 0.0f);
@@ -27,6 +41,10 @@ void Mixer::Mix(World& world, float* out, int frames, int rate) {
         }
     }
     voices_ = std::move(next);
+    World* previous = World::CurrentOrNull();
+    world.MakeCurrent();
+    const float master = masterVolume * AudioListener::Volume();
+    if (previous) previous->MakeCurrent();
 
     for (Voice& v : voices_) {
         AudioSource* s = v.source.Get();
@@ -35,7 +53,7 @@ void Mixer::Mix(World& world, float* out, int frames, int rate) {
         const size_t n = samples.size();
         if (n == 0) continue;
         const double step = std::fabs(s->pitch) * s->clip->sampleRate / static_cast<double>(rate);
-        const float gain = s->mute ? 0.0f : std::clamp(s->volume, 0.0f, 1.0f) * masterVolume;
+        const float gain = s->mute ? 0.0f : std::clamp(s->volume, 0.0f, 1.0f) * master;
         for (int i = 0; i < frames; ++i) {
             if (v.cursor >= static_cast<double>(n)) {
                 if (!s->loop) {

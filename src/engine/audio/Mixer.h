@@ -14,9 +14,16 @@ namespace engine {
 
 class World;
 
+/// The listener's master volume (0..1) for the whole game, as a settings screen sets it. Every
+/// source's volume is multiplied by it.
+namespace AudioListener {
+float Volume();
+void SetVolume(float volume);
+}  // namespace AudioListener
+
 class Mixer {
   public:
-    /// Multiplies every source (the game's master volume).
+    /// Multiplies every source, on top of AudioListener::Volume().
     float masterVolume = 1;
 
     /// Adds `frames` samples of every playing source of `world` to `out` (which it clears first).
