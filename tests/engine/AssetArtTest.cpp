@@ -104,7 +104,7 @@ TEST(SpriteArt, MistakesAreNamedAndTheRestStillLoads) {
         {"{", "Sprites: bad.json is not valid JSON"},
         {"[]", "must be an object of sprite names"},
         {R"({"a": {"shapes": []}})", "'a' in bad.json: 'size' must be [width, height]"},
-        {R"({"a": {"size": [0, 5]}})", "'size' must be from 1 to 4096"},
+        {R"({"a": {"size": [0, 5]}})", "'size' must be from 1 to 2048"},
         {R"({"a": {"size": [8, 8], "shapes": [{"type": "blob"}]}})",
          "'a' in bad.json, shapes[0]: unknown shape type 'blob'"},
         {R"({"a": {"size": [8, 8], "shapes": [{"type": "circle", "fill": "red"}]}})",

@@ -389,8 +389,8 @@ bool SpriteArt::AddDescription(const std::string& name, const Json& d, const std
         return false;
     }
     const int w = d["size"][0].get<int>(), h = d["size"][1].get<int>();
-    if (w < 1 || h < 1 || w > 4096 || h > 4096) {
-        Log::Error(where + ": 'size' must be from 1 to 4096 pixels each way");
+    if (w < 1 || h < 1 || w > 2048 || h > 2048) {
+        Log::Error(where + ": 'size' must be from 1 to 2048 pixels each way");
         return false;
     }
     Json checked = d;
@@ -494,24 +494,38 @@ void SpriteArt::RasteriseAt(const Json& d, int w, int h, int ow, int oh, std::ve
         if (!sliced) return {(x + 0.5f) * sx, (y + 0.5f) * sy};
         return {mapAxis(x + 0.5f, ow, w), mapAxis(y + 0.5f, oh, h)};
     };
-    // Premultiplied colour, composited shape over shape.
-    std::vector<float> acc(static_cast<size_t>(ow) * oh * 4, 0.0f);
+    // Each shape's pixel range, then row by row: premultiplied colour composited shape over
+    // shape, one row of floats at a time (large sprites need no large buffer).
+    struct Span {
+        int x0, x1, y0, y1;
+        float edge;
+    };
+    std::vector<Span> spans;
     for (const Shape& s : shapes) {
         const float edge = unit + s.soft;
         const float pad = edge + s.outlineWidth + unit;
-        int x0 = std::max(0, static_cast<int>(std::floor((s.minX - pad) / sx)));
-        int x1 = std::min(ow, static_cast<int>(std::ceil((s.maxX + pad) / sx)));
-        int y0 = std::max(0, static_cast<int>(std::floor((s.minY - pad) / sy)));
-        int y1 = std::min(oh, static_cast<int>(std::ceil((s.maxY + pad) / sy)));
-        if (sliced) x0 = y0 = 0, x1 = ow, y1 = oh;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
+        Span sp{std::max(0, static_cast<int>(std::floor((s.minX - pad) / sx))),
+                std::min(ow, static_cast<int>(std::ceil((s.maxX + pad) / sx))),
+                std::max(0, static_cast<int>(std::floor((s.minY - pad) / sy))),
+                std::min(oh, static_cast<int>(std::ceil((s.maxY + pad) / sy))), edge};
+        if (sliced) sp = {0, ow, 0, oh, edge};
+        spans.push_back(sp);
+    }
+    out.assign(static_cast<size_t>(ow) * oh, 0);
+    std::vector<float> acc(static_cast<size_t>(ow) * 4);
+    for (int y = 0; y < oh; ++y) {
+        std::fill(acc.begin(), acc.end(), 0.0f);
+        for (size_t k = 0; k < shapes.size(); ++k) {
+            const Shape& s = shapes[k];
+            const Span& sp = spans[k];
+            if (y < sp.y0 || y >= sp.y1) continue;
+            for (int x = sp.x0; x < sp.x1; ++x) {
                 const P p = sample(x, y);
                 const float dist = s.Distance(p);
-                const float cover = Clamp01((0.5f * unit - dist) / edge);
+                const float cover = Clamp01((0.5f * unit - dist) / sp.edge);
                 if (cover <= 0) continue;
                 const float inner =
-                    s.outlineWidth > 0 ? Clamp01((0.5f * unit - (dist + s.outlineWidth)) / edge) : cover;
+                    s.outlineWidth > 0 ? Clamp01((0.5f * unit - (dist + s.outlineWidth)) / sp.edge) : cover;
                 float r = 0, g = 0, b = 0, a = 0;
                 if (s.hasFill) {
                     const Color f = s.FillAt(p);
@@ -532,7 +546,7 @@ void SpriteArt::RasteriseAt(const Json& d, int w, int h, int ow, int oh, std::ve
                 g *= s.opacity;
                 b *= s.opacity;
                 a *= s.opacity;
-                float* px = &acc[(static_cast<size_t>(y) * ow + x) * 4];
+                float* px = &acc[static_cast<size_t>(x) * 4];
                 const float keep = 1 - a;
                 px[0] = r + px[0] * keep;
                 px[1] = g + px[1] * keep;
@@ -540,17 +554,17 @@ void SpriteArt::RasteriseAt(const Json& d, int w, int h, int ow, int oh, std::ve
                 px[3] = a + px[3] * keep;
             }
         }
-    }
-    out.assign(static_cast<size_t>(ow) * oh, 0);
-    for (size_t i = 0; i < out.size(); ++i) {
-        const float a = Clamp01(acc[i * 4 + 3]);
-        auto channel = [&](float premultiplied) {
-            const float straight = a > 0 ? Clamp01(premultiplied / a) : 0.0f;
-            return static_cast<uint32_t>(std::lround(straight * 255));
-        };
-        const uint32_t A = static_cast<uint32_t>(std::lround(a * 255));
-        out[i] = (channel(acc[i * 4]) << 24) | (channel(acc[i * 4 + 1]) << 16) |
-                 (channel(acc[i * 4 + 2]) << 8) | A;
+        uint32_t* row = &out[static_cast<size_t>(y) * ow];
+        for (int x = 0; x < ow; ++x) {
+            const float* px = &acc[static_cast<size_t>(x) * 4];
+            const float a = Clamp01(px[3]);
+            if (a <= 0) continue;
+            auto channel = [&](float premultiplied) {
+                return static_cast<uint32_t>(std::lround(Clamp01(premultiplied / a) * 255));
+            };
+            row[x] = (channel(px[0]) << 24) | (channel(px[1]) << 16) | (channel(px[2]) << 8) |
+                     static_cast<uint32_t>(std::lround(a * 255));
+        }
     }
 }
 
