@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#if __has_include(<SDL.h>)  // built without the SDL front end (M3_SDL off) it measures nothing
+
 #include <string>
 
 #include "engine/backend/sdl/Offscreen.h"
@@ -108,5 +110,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+#endif
 
 BENCHMARK_MAIN();
