@@ -107,6 +107,17 @@ TEST(ShippedMenus, TheScreensCanBeWalkedThroughTheirButtons) {
     EXPECT_EQ(game.VisibleMenus(), Names{"GameMenu"});
     WinScreen::Open();
     EXPECT_EQ(game.VisibleMenus(), Names{"WinScreen"});
+
+    // Back to the main menu scene, whose own manager gives way to the first one.
+    MenuManager* manager = MenuManager::Instance();
+    Press("MainMenuButton");
+    game.world.StepFrames(3, kFrame);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MainMenu");
+    EXPECT_EQ(MenuManager::Instance(), manager);
+    EXPECT_EQ(game.world.FindObjectsOfType<MenuManager>().size(), 1u);
+    EXPECT_EQ(game.world.FindObjectsOfType<Data::DataManager>().size(), 1u);
+    EXPECT_EQ(game.StackNames(), (Names{"MainMenu", "GameMenu", "WinScreen", "MainMenu", "MainMenu"}));
+    EXPECT_EQ(game.VisibleMenus(), Names{"MainMenu"});
     for (const auto& line : game.world.Logs().Lines())
         if (line.level != engine::LogLevel::Info) ADD_FAILURE() << line.text;
 }
