@@ -2,6 +2,7 @@
 
 #include "ads/AdsTypes.h"
 #include "board/BoardTypes.h"
+#include "game/GameTypes.h"
 #include "menus/MenusTypes.h"
 #include "persistence/PersistenceTypes.h"
 #include "presentation/PresentationTypes.h"
@@ -10,6 +11,7 @@
 // One line per subsystem, added as the subsystem's folder gains its register function.
 void RegisterMatch3Types(engine::TypeRegistry& registry) {
     RegisterBoardTypes(registry);
+    RegisterGameTypes(registry);
     RegisterPresentationTypes(registry);
     RegisterMenusTypes(registry);
     RegisterAdsTypes(registry);

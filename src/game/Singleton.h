@@ -37,6 +37,8 @@ class Singleton : public engine::Component {
     void OnCreate() override {
         engine::Ref<T>& record = s_instance.Get();
         if (record && record.Get() != this) {
+            // Nothing on the doomed object starts or updates in the frame before it goes.
+            Object().SetActive(false);
             engine::Destroy(&Object());
             return;
         }

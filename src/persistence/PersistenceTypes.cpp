@@ -5,6 +5,7 @@
 #include "persistence/DataManager.h"
 #include "persistence/LevelMana.h"
 #include "persistence/LevelManager.h"
+#include "persistence/ONDEESTOU.h"
 
 void RegisterPersistenceTypes(engine::TypeRegistry& registry) {
     registry.Add<LevelManager>("LevelManager");
@@ -12,4 +13,5 @@ void RegisterPersistenceTypes(engine::TypeRegistry& registry) {
     registry.Add<ButtonSettings>("ButtonSettings");
     registry.Add<LevelMana>("LevelMana");
     registry.Add<LevelManagement::Data::DataManager>("LevelManagement.Data.DataManager");
+    registry.Add<ONDEESTOU>("ONDEESTOU");
 }

@@ -1,13 +1,25 @@
 #include "presentation/PresentationTypes.h"
 
 #include "presentation/AudioManager.h"
+#include "presentation/CollectionGoalPanel.h"
+#include "presentation/MessageWindow.h"
+#include "presentation/MessageWindow1.h"
 #include "presentation/ParticleManager.h"
 #include "presentation/ParticlePlayer.h"
+#include "presentation/RectXformMover.h"
+#include "presentation/ScreenFader.h"
 #include "presentation/SoundManager.h"
+#include "presentation/UIManager.h"
 
 void RegisterPresentationTypes(engine::TypeRegistry& registry) {
-    registry.Add<SoundManager>("SoundManager");
-    registry.Add<AudioManager>("AudioManager");
+    registry.Add<UIManager>("UIManager");
+    registry.Add<CollectionGoalPanel>("CollectionGoalPanel");
+    registry.Add<MessageWindow>("MessageWindow");
+    registry.Add<MessageWindow1>("MessageWindow1");
     registry.Add<ParticleManager>("ParticleManager");
     registry.Add<ParticlePlayer>("ParticlePlayer");
+    registry.Add<ScreenFader>("ScreenFader");
+    registry.Add<RectXformMover>("RectXformMover");
+    registry.Add<SoundManager>("SoundManager");
+    registry.Add<AudioManager>("AudioManager");
 }

@@ -1,0 +1,123 @@
+#include "game/Booster.h"
+
+#include "board/Board.h"
+#include "board/Tile.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "game/GameManager.h"
+
+using namespace engine;
+
+void Booster::Reflect(Reflector& r) {
+    r.Field("instructionsText", instructionsText);
+    r.Field("instructions", instructions);
+    r.Field("isEnabled", isEnabled);
+    r.Field("isDraggable", isDraggable);
+    r.Field("isLocked", isLocked);
+    r.Field("canvasGroups", canvasGroups);
+    r.Field("boostEvent", boostEvent);
+    r.Field("boostTime", boostTime);
+    r.Method("EnableBooster", &Booster::EnableBooster);
+    r.Method("ToggleBooster", &Booster::ToggleBooster);
+    r.Method("RemoveOneGamePiece", &Booster::RemoveOneGamePiece);
+    r.Method("DropColorBomb", &Booster::DropColorBomb);
+    r.Method("AddTime", &Booster::AddTime);
+}
+
+void Booster::OnCreate() {
+    m_image = Ref<Image>(Object().GetComponent<Image>());
+    m_rectXform = Ref<RectTransform>(Object().Rect());
+    m_board = Ref<Board>(World::Current().FindObjectOfType<Board>());
+}
+
+void Booster::OnStart() {
+    EnableBooster(false);
+}
+
+void Booster::EnableBooster(bool state) {
+    isEnabled = state;
+    Ref<SceneObject>& active = ActiveBooster.Get();
+    if (state) {
+        DisableOtherBoosters();
+        active = Ref<SceneObject>(&Object());
+        if (Image* image = m_image.Get()) image->color = Color{1, 1, 1, 1};
+    } else {
+        if (active.Get() == &Object()) active = nullptr;
+        if (Image* image = m_image.Get()) image->color = Color{0.5f, 0.5f, 0.5f, 1};
+    }
+    if (Text* label = instructionsText.Get()) {
+        label->Object().SetActive(static_cast<bool>(active));
+        if (active.Get() == &Object()) label->text = instructions;
+    }
+}
+
+void Booster::ToggleBooster() {
+    EnableBooster(!isEnabled);
+}
+
+void Booster::DisableOtherBoosters() {
+    for (Booster* other : World::Current().FindObjectsOfType<Booster>())
+        if (other != this) other->EnableBooster(false);
+}
+
+void Booster::EnableCanvasGroups(bool state) {
+    for (const Ref<CanvasGroup>& group : canvasGroups)
+        if (group) group->blocksRaycasts = state;
+}
+
+void Booster::OnBeginDrag(const PointerEvent&) {
+    if (!CanDrag()) return;
+    RectTransform* rect = m_rectXform.Get();
+    m_startPosition = rect ? rect->WorldPosition() : Object().Position();
+    EnableCanvasGroups(false);
+}
+
+void Booster::OnDrag(const PointerEvent& e) {
+    Camera* camera = Camera::Main();
+    RectTransform* rect = m_rectXform.Get();
+    if (!CanDrag() || !camera) return;
+    Vec3 world = camera->ScreenToWorldPoint(e.screenPosition);
+    if (rect)
+        RectTransformUtility::ScreenPointToWorldPointInRectangle(*rect, e.screenPosition, camera, world);
+    MoveIconTo(world);
+    Collider2D* hit = Physics2D::OverlapPoint(world.XY());
+    m_tileTarget = Ref<Tile>(hit ? hit->Object().GetComponent<Tile>() : nullptr);
+}
+
+void Booster::OnEndDrag(const PointerEvent&) {
+    if (!CanDrag()) return;
+    MoveIconTo(m_startPosition);
+    EnableCanvasGroups(true);
+    if (m_board && m_board->isRefilling) return;
+    if (!m_tileTarget) return;
+    boostEvent.Invoke();
+    EnableBooster(false);
+    m_tileTarget = nullptr;
+    ActiveBooster.Get() = nullptr;
+}
+
+void Booster::MoveIconTo(Vec3 world) {
+    if (RectTransform* rect = m_rectXform.Get()) {
+        rect->SetWorldPosition(world);
+    } else {
+        Object().SetPosition(world);
+    }
+}
+
+void Booster::RemoveOneGamePiece() {
+    Board* board = m_board.Get();
+    Tile* tile = m_tileTarget.Get();
+    if (board && tile) board->ClearAndRefillBoard(tile->xIndex, tile->yIndex);
+}
+
+void Booster::DropColorBomb() {
+    Board* board = m_board.Get();
+    Tile* tile = m_tileTarget.Get();
+    if (board && tile) board->MakeColorBombBooster(tile->xIndex, tile->yIndex);
+}
+
+void Booster::AddTime() {
+    GameManager::Instance()->AddTime(boostTime);
+}

@@ -1,0 +1,7 @@
+#pragma once
+// Registration of the level-play types (game manager, goals, score, timer, boosters).
+
+#include "engine/reflect/TypeRegistry.h"
+
+/// Registers the level-play components and enumerations under their class names.
+void RegisterGameTypes(engine::TypeRegistry& registry);

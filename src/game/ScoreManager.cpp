@@ -1,0 +1,53 @@
+#include "game/ScoreManager.h"
+
+#include <string>
+
+#include "engine/platform/Prefs.h"
+
+using namespace engine;
+
+namespace {
+// A count-up ends after this many frames at the latest and then shows the true score.
+constexpr int kMaxCountFrames = 100000;
+}  // namespace
+
+void ScoreManager::Reflect(Reflector& r) {
+    r.Field("highScoreText", highScoreText);
+    r.Field("scoreText", scoreText);
+    r.Method("ShowHighScore", &ScoreManager::ShowHighScore);
+}
+
+void ScoreManager::OnStart() {
+    UpdateScoreText(m_currentScore);
+}
+
+void ScoreManager::UpdateScoreText(int scoreValue) {
+    if (Text* text = scoreText.Get()) text->text = std::to_string(scoreValue);
+}
+
+void ScoreManager::AddScore(int value) {
+    m_currentScore += value;
+    StartRoutine(CountScoreRoutine());
+}
+
+Routine ScoreManager::CountScoreRoutine() {
+    int iterations = 0;
+    while (m_counterValue < m_currentScore && iterations < kMaxCountFrames) {
+        m_counterValue += m_increment;
+        UpdateScoreText(m_counterValue);
+        ++iterations;
+        co_await NextFrame{};
+    }
+    m_counterValue = m_currentScore;
+    UpdateScoreText(m_counterValue);
+}
+
+void ScoreManager::SetHighScore(int highScore) {
+    const int stored = Prefs::HasKey(kHighScoreKey) ? Prefs::GetInt(kHighScoreKey) : 0;
+    if (stored < highScore) Prefs::SetInt(kHighScoreKey, highScore);
+}
+
+void ScoreManager::ShowHighScore() {
+    const int stored = Prefs::HasKey(kHighScoreKey) ? Prefs::GetInt(kHighScoreKey) : 0;
+    if (Text* text = highScoreText.Get()) text->text = "HighScore: " + std::to_string(stored);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// MessageWindowBase: what both message windows share: the icon, message and button caption of a
+// message, and the goal caption and picture. The windows only fill in their labels; the game
+// manager decides when they slide on (through the RectXformMover on the same object).
+
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+class MessageWindowBase : public engine::Component {
+  public:
+    engine::Ref<engine::Image> messageIcon;
+    engine::Ref<engine::Text> messageText;
+    engine::Ref<engine::Text> buttonText;
+    engine::AssetRef<engine::Sprite> loseIcon;
+    engine::AssetRef<engine::Sprite> winIcon;
+    engine::AssetRef<engine::Sprite> goalIcon;
+    engine::Ref<engine::Image> goalImage;
+    engine::Ref<engine::Text> goalText;
+
+    void Reflect(engine::Reflector& r) override;
+
+    /// Sets the icon (cleared when none), the message and the button caption.
+    void ShowMessage(const engine::AssetRef<engine::Sprite>& sprite = nullptr,
+                     const std::string& message = "", const std::string& buttonMsg = "Start");
+    /// "Score goal " over the goal, with the goal icon and "Start".
+    void ShowScoreMessage(int scoreGoal);
+    /// "Level" over "complete", with the win icon and "ok".
+    void ShowWinMessage();
+    /// "Level" over "falid", with the lose icon and "ok".
+    void ShowLoseMessage();
+    /// Shows a non-empty caption in place and, when given, the goal picture.
+    void ShowGoal(const std::string& caption = "", const engine::AssetRef<engine::Sprite>& icon = nullptr);
+    /// Sets the caption and moves it by the offset from where it stands now.
+    void ShowGoalCaption(const std::string& caption = "", int offsetX = 0, int offsetY = 0);
+    /// Shows the goal picture, or hides it when no icon is given.
+    void ShowGoalImage(const engine::AssetRef<engine::Sprite>& icon = nullptr);
+};

@@ -1,0 +1,167 @@
+// Score keeping: the count-up of the shown number, the stored high score, the meter's stars and
+// slider, and the stars' activation.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "game/LevelGoalScored.h"
+#include "game/Match3Types.h"
+#include "game/ScoreManager.h"
+#include "game/ScoreMeter.h"
+#include "game/ScoreStar.h"
+
+using namespace engine;
+
+namespace {
+
+class Score : public ::testing::Test {
+  protected:
+    Score() {
+        world.Logs().SetEcho(false);
+        RegisterMatch3Types(world.Types());
+        SceneObject* object = world.CreateObject("ScoreManager");
+        score = object->AddComponent<ScoreManager>();
+        score->scoreText = Ref<Text>(world.CreateObject("Score")->AddComponent<Text>());
+        score->highScoreText = Ref<Text>(world.CreateObject("High")->AddComponent<Text>());
+        world.Step(1 / 60.f);
+    }
+    /// The shown number after each of `frames` frames, starting with the one shown now.
+    std::vector<std::string> Shown(int frames) {
+        std::vector<std::string> out{score->scoreText->text};
+        for (int i = 0; i < frames; ++i) {
+            world.Step(1 / 60.f);
+            out.push_back(score->scoreText->text);
+        }
+        return out;
+    }
+    World world;
+    ScoreManager* score = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Score, CountUpsRiseByFivePerFramePerRunningCountAndSettleOnTheScore) {
+    EXPECT_EQ(score->scoreText->text, "0");
+    score->AddScore(60);
+    EXPECT_EQ(score->CurrentScore(), 60);
+    EXPECT_EQ(Shown(12), (std::vector<std::string>{"5", "10", "15", "20", "25", "30", "35", "40", "45", "50",
+                                                   "55", "60", "60"}));
+
+    World other;
+    other.Logs().SetEcho(false);
+    auto* second = other.CreateObject("ScoreManager")->AddComponent<ScoreManager>();
+    second->scoreText = Ref<Text>(other.CreateObject("Score")->AddComponent<Text>());
+    second->AddScore(12);
+    std::vector<std::string> shown{second->scoreText->text};
+    for (int i = 0; i < 3; ++i) {
+        other.Step(1 / 60.f);
+        shown.push_back(second->scoreText->text);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"5", "10", "15", "12"}));
+}
+
+TEST_F(Score, TwoCountUpsAtOnceRiseByTen) {
+    score->AddScore(20);
+    score->AddScore(20);
+    EXPECT_EQ(Shown(4), (std::vector<std::string>{"10", "20", "30", "40", "40"}));
+    EXPECT_EQ(Shown(2).back(), "40");
+}
+
+TEST_F(Score, TheHighScoreIsStoredOnlyWhenHigher) {
+    score->ShowHighScore();
+    EXPECT_EQ(score->highScoreText->text, "HighScore: 0");
+    score->SetHighScore(0);
+    EXPECT_FALSE(Prefs::HasKey("HiScore"));
+    score->SetHighScore(2500);
+    score->SetHighScore(2400);
+    EXPECT_EQ(Prefs::GetInt("HiScore"), 2500);
+    score->ShowHighScore();
+    EXPECT_EQ(score->highScoreText->text, "HighScore: 2500");
+}
+
+class Meter : public Score {
+  protected:
+    Meter() {
+        SceneObject* canvas = world.CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        SceneObject* bar = world.CreateObject("Meter", canvas);
+        bar->AddComponent<Slider>();
+        bar->Rect()->sizeDelta = {400, 30};
+        meter = bar->AddComponent<ScoreMeter>();
+        for (int i = 0; i < 3; ++i) {
+            SceneObject* s = world.CreateObject("Star", bar);
+            s->AddComponent<RectTransform>()->anchoredPosition = {0, 12};
+            auto* star = s->AddComponent<ScoreStar>();
+            star->star = Ref<Image>(world.CreateObject("Lit", s)->AddComponent<Image>());
+            star->delay = 0.5f;
+            stars.push_back(star);
+            meter->scoreStars[static_cast<size_t>(i)] = Ref<ScoreStar>(star);
+        }
+        goal = world.CreateObject("Goal")->AddComponent<LevelGoalScored>();
+        world.Step(1 / 60.f);
+    }
+    bool Lit(int i) const { return stars[static_cast<size_t>(i)]->star->Object().ActiveSelf(); }
+    ScoreMeter* meter = nullptr;
+    std::vector<ScoreStar*> stars;
+    LevelGoal* goal = nullptr;
+};
+
+TEST_F(Meter, StarsStandAtTheirGoalsPointsAndTheSliderFollowsTheScore) {
+    meter->SetupStars(goal);
+    const float expected[] = {-66.67f, 66.67f, 200};
+    for (int i = 0; i < 3; ++i) {
+        const Vec2 p = stars[static_cast<size_t>(i)]->Object().Rect()->anchoredPosition;
+        EXPECT_NEAR(p.x, expected[i], 0.01f);
+        EXPECT_FLOAT_EQ(p.y, 12);
+    }
+    meter->UpdateScoreMeter(1500, 0);
+    EXPECT_FLOAT_EQ(meter->slider->Value(), 0.5f);
+}
+
+TEST_F(Meter, ReachedStarsLightAfterTheirDelayOnce) {
+    meter->SetupStars(goal);
+    EXPECT_FALSE(Lit(0));
+    meter->UpdateScoreMeter(2100, 2);
+    EXPECT_TRUE(stars[0]->activated && stars[1]->activated && !stars[2]->activated);
+    world.StepFrames(20, 1 / 60.f);
+    EXPECT_FALSE(Lit(0));
+    world.StepFrames(15, 1 / 60.f);
+    EXPECT_TRUE(Lit(0) && Lit(1) && !Lit(2));
+    meter->UpdateScoreMeter(2200, 2);
+    EXPECT_NEAR(meter->slider->Value(), 2200 / 3000.f, 1e-6);
+    EXPECT_TRUE(Lit(0) && Lit(1) && !Lit(2));
+}
+
+TEST_F(Meter, GoalsBeyondTheStarsAreSkipped) {
+    goal->scoreGoals = {1000, 2000, 3000, 4000};
+    meter->SetupStars(goal);
+    EXPECT_NEAR(stars[2]->Object().Rect()->anchoredPosition.x, 100, 0.01f);
+    meter->UpdateScoreMeter(4000, 4);
+    EXPECT_TRUE(stars[2]->activated);
+}
+
+TEST_F(Meter, WithoutAGoalTheMeterWarnsAndLeavesTheSliderButStillLightsStars) {
+    meter->SetupStars(nullptr);
+    EXPECT_EQ(world.Logs().Count("SCORE Invalid level goal"), 1);
+    meter->UpdateScoreMeter(1500, 1);
+    EXPECT_FLOAT_EQ(meter->slider->Value(), 0.0f);
+    EXPECT_TRUE(stars[0]->activated);
+}
+
+TEST_F(Meter, AGoalWithoutPositiveGoalsNeverSetsTheSlider) {
+    goal->scoreGoals = {};
+    meter->SetupStars(goal);
+    meter->UpdateScoreMeter(500, 0);
+    EXPECT_FLOAT_EQ(meter->slider->Value(), 0.0f);
+    goal->scoreGoals = {0};
+    meter->SetupStars(goal);
+    meter->UpdateScoreMeter(500, 1);
+    EXPECT_FLOAT_EQ(meter->slider->Value(), 0.0f);
+}
