@@ -80,8 +80,8 @@ int RunHeadless(World& world, const AppOptions& o, Clock::time_point start) {
 
 int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "match3: no display (%s); try --headless\n", SDL_GetError());
-        return 1;
+        std::fprintf(stderr, "match3: no display (%s): running headless\n", SDL_GetError());
+        return RunHeadless(world, o, start);
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) { /* SdlAudio reports it once */
     }
@@ -92,9 +92,9 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
         SDL_CreateWindow("match3", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
                          kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
-        std::fprintf(stderr, "match3: cannot open a window (%s); try --headless\n", SDL_GetError());
+        std::fprintf(stderr, "match3: cannot open a window (%s): running headless\n", SDL_GetError());
         SDL_Quit();
-        return 1;
+        return RunHeadless(world, o, start);
     }
     SDL_SetWindowMinimumSize(window, 180, 320);
     // The software renderer by default: the drawing is made for it (sprites rasterised at screen
