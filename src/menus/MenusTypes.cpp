@@ -12,6 +12,7 @@
 #include "menus/PauseMenu.h"
 #include "menus/ScreenFader1.h"
 #include "menus/SettingsMenu.h"
+#include "menus/SplashScreen.h"
 #include "menus/TransitionFader1.h"
 #include "menus/WinScreen.h"
 #include "menus/missions/MissionList.h"
@@ -35,6 +36,7 @@ void RegisterMenusTypes(engine::TypeRegistry& registry) {
     registry.Add<CarregaNFases>("LevelManagement.CarregaNFases");
     registry.Add<ScreenFader1>("LevelManagement.ScreenFader1");
     registry.Add<TransitionFader1>("LevelManagement.TransitionFader1");
+    registry.Add<SplashScreen>("LevelManagement.SplashScreen");
     registry.Add<DontDestroyOnLoad>("LevelManagement.DontDestroyOnLoad");
     registry.Add<Missions::MissionSelector>("LevelManagement.Missions.MissionSelector");
     registry.AddData<Missions::MissionList>("LevelManagement.Missions.MissionList");

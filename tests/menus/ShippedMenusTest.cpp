@@ -121,3 +121,22 @@ TEST(ShippedMenus, TheScreensCanBeWalkedThroughTheirButtons) {
     for (const auto& line : game.world.Logs().Lines())
         if (line.level != engine::LogLevel::Info) ADD_FAILURE() << line.text;
 }
+
+TEST(ShippedMenus, TheGameStartsOnTheSplashAndATapLeadsToTheMainMenu) {
+    MenuGame game;
+    ASSERT_TRUE(game.test.LoadScene(0));
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Splash");
+    game.world.StepFrames(40, kFrame);
+    engine::SceneObject* tap = game.world.FindObject("TapArea");
+    ASSERT_NE(tap, nullptr);
+    tap->GetComponent<engine::Button>()->Press();
+    tap->GetComponent<engine::Button>()->Press();  // a second tap does nothing more
+    engine::Ref<engine::SceneObject> splash(game.world.FindObject("Splash"));
+    game.world.StepFrames(8, kFrame);  // 0.5 s
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MainMenu");
+    EXPECT_EQ(game.StackNames(), Names{"MainMenu"});
+    EXPECT_TRUE(splash);  // fading off over the main menu
+    game.world.StepFrames(16, kFrame);
+    EXPECT_FALSE(splash);
+    for (const auto& line : game.world.Logs().Lines()) ADD_FAILURE() << line.text;
+}
