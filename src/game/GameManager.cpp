@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/AdvertManager.h"
 #include "board/Board.h"
 #include "board/GamePiece.h"
 #include "engine/core/Log.h"
@@ -136,8 +137,8 @@ Routine GameManager::EndGameRoutine() {
     m_isReadyToReload = false;
     if (m_isWinner) {
         ShowWinScreen();
-        // Advert step: the interstitial advert of a won level is shown here, through the advert
-        // manager's instance when one exists (skipped without one).
+        // The interstitial advert of a won level, when an advert manager exists.
+        if (AdvertManager* adverts = AdvertManager::instance()) adverts->ShowPopUp();
         if (ONDEESTOU* tracker = ONDEESTOU::instance.Get().Get())
             Prefs::SetInt("Level" + std::to_string(tracker->fase - 1), 1);
     } else {
