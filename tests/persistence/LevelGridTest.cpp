@@ -9,9 +9,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/GameManager.h"
 #include "game/Match3Types.h"
+#include "game/ScoreManager.h"
 #include "persistence/BotaoLevel.h"
 #include "persistence/LevelManager.h"
+#include "persistence/ONDEESTOU.h"
 
 using namespace engine;
 using engine::test::TestWorld;
@@ -101,4 +104,25 @@ TEST_F(Grid, APressLoadsTheSceneNamedByTheLabelAtThatMoment) {
     ButtonAt(1)->GetComponent<Button>()->Press();
     tw.Step();
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Level3");
+}
+
+TEST_F(Grid, AWinInTheSceneAtBuildIndexFourUnlocksTheButtonLabelledThree) {
+    tw.WriteAsset("scenes/Level2.json", R"({"objects": [{"name": "GameManager", "components": [
+        {"type": "GameManager"}, {"type": "LevelGoalScored", "fields": {"scoreGoals": [10]}}]}]})");
+    tw.Create<ONDEESTOU>("ONDEESTOU");
+    ASSERT_TRUE(tw.LoadScene(4));  // "Level2"
+    EXPECT_EQ(ONDEESTOU::instance.Get()->fase, 4);
+    tw.Step();
+    GameManager::Instance()->BeginGame();
+    tw.StepSeconds(1);
+    ScoreManager::Instance()->AddScore(10);
+    tw.StepSeconds(1);
+    ASSERT_TRUE(GameManager::Instance()->IsWinner());
+    EXPECT_EQ(Prefs::GetInt("Level3"), 1);
+
+    MakeGrid({Record("1", true), Record("2", false), Record("3", false)});
+    tw.Step();
+    EXPECT_TRUE(Pressable(2));
+    EXPECT_TRUE(LabelShown(2));
+    EXPECT_FALSE(Pressable(1));
 }
