@@ -45,7 +45,9 @@ Routine RectXformMover::MoveRoutine(Vec3 startPos, Vec3 endPos, float duration) 
     Vec2 now = startPos.XY();
     while (!reached) {
         if (m_rectXform) now = m_rectXform->anchoredPosition;
-        if (Vec3::Distance(Vec3{now.x, now.y, 0}, endPos) < 0.01f) {
+        // Only x and y are applied, so only they are compared: a target given with a z would
+        // otherwise never count as reached and the mover would refuse every later request.
+        if ((now - endPos.XY()).Length() < 0.01f) {
             reached = true;
             break;
         }

@@ -31,7 +31,7 @@ class UIManager : public Singleton<UIManager> {
     engine::Ref<ScoreMeter> scoreMeter;
     /// The goal and loss window.
     engine::Ref<MessageWindow> messageWindow;
-    /// The win window.
+    /// The win window; it slides on by a routine, so it waits active (off screen) in the scene.
     engine::Ref<MessageWindow1> messageWindow2;
     engine::Ref<engine::SceneObject> movesCounter;
     engine::Ref<Timer> timer;

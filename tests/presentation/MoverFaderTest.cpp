@@ -63,6 +63,14 @@ TEST_F(Slides, ASlideWithinTheEndToleranceEndsAtOnceLeavingTheStart) {
     EXPECT_EQ(At(), (Vec2{0, 0.005f}));
 }
 
+TEST_F(Slides, ATargetGivenWithADepthIsStillReached) {
+    mover->onscreenPosition = {0, 0, 5};
+    mover->MoveOn();
+    Frames(32);
+    EXPECT_FALSE(mover->IsMoving());
+    EXPECT_NEAR(At().y, 0, 1e-3);
+}
+
 TEST_F(Slides, ADeactivationMidSlideFreesTheMover) {
     mover->MoveOn();
     Frames(5);
