@@ -210,7 +210,7 @@ class Board : public engine::Component {
     engine::Ref<Tile> m_clickedTile;
     engine::Ref<Tile> m_targetTile;
     bool m_playerInputEnabled = true;
-    engine::Ref<engine::Component> m_particleManager;
+    engine::Ref<ParticleManager> m_particleManager;
     int m_scoreMultiplier = 0;
     engine::Ref<BoardDeadlock> m_boardDeadlock;
     engine::Ref<BoardShuffler> m_boardShuffler;

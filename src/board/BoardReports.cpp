@@ -1,7 +1,11 @@
-// Board: reports to the level's managers, sounds and effects. Each is skipped when its receiver
-// is absent.
+// Board: reports to the level's managers, sounds and effects. The game manager and the sound
+// manager are reached through their scene singletons; the particle manager through its tag, and
+// each effect is skipped when the scene has none.
 
 #include "board/Board.h"
+#include "engine/core/World.h"
+#include "presentation/ParticleManager.h"
+#include "presentation/SoundManager.h"
 
 bool Board::GameIsOver() const {
     return false;
@@ -14,26 +18,29 @@ void Board::ReportCleared(GamePiece* piece, int bonus) {
     (void)bonus;
 }
 
-void Board::PlayBonusSound() {}
+void Board::PlayBonusSound() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayBonusSound();
+}
 
 void Board::ClearPieceFX(int x, int y) {
-    (void)x;
-    (void)y;
+    if (ParticleManager* particles = m_particleManager.Get()) particles->ClearPieceFXAt(x, y, 0);
 }
 
 void Board::BombFX(int x, int y) {
-    (void)x;
-    (void)y;
+    if (ParticleManager* particles = m_particleManager.Get()) particles->BombFXAt(x, y, 0);
 }
 
 void Board::BreakTileFX(int breakableValue, int x, int y) {
-    (void)breakableValue;
-    (void)x;
-    (void)y;
+    if (ParticleManager* particles = m_particleManager.Get())
+        particles->BreakTileFXAt(breakableValue, x, y, 0);
 }
 
-void Board::FindParticleManager() {}
+void Board::FindParticleManager() {
+    engine::SceneObject* tagged = engine::World::Current().FindWithTag(ParticleManager::kTag);
+    m_particleManager =
+        engine::Ref<ParticleManager>(tagged ? tagged->GetComponent<ParticleManager>() : nullptr);
+}
 
 ParticleManager* Board::GetParticleManager() const {
-    return nullptr;
+    return m_particleManager.Get();
 }

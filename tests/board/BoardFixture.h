@@ -5,7 +5,7 @@
 //   Y B M O G T R C W   a piece of that colour (Yellow, Blue, Magenta, Orange, Green, Teal, Red,
 //                       Cyan, Wild); N a piece of colour None
 //   .                   an empty cell;  #  an obstacle tile (no piece);  *  a collectible
-//   @                   a colour bomb
+//   @                   a colour bomb;  _  a filler: Yellow and Blue in a checker pattern
 // A colour letter may be followed by - (row bomb), | (column bomb) or + (adjacent bomb) of that
 // colour, and any token by 1 or 2: a breakable tile of that hardness under it.
 
@@ -157,7 +157,8 @@ class BoardFixture : public ::testing::Test {
         for (int row = 0; row < board->height; ++row) {
             const int y = board->height - 1 - row;
             for (int x = 0; x < board->width; ++x) {
-                const std::string& token = tokens[static_cast<size_t>(row)][static_cast<size_t>(x)];
+                std::string token = tokens[static_cast<size_t>(row)][static_cast<size_t>(x)];
+                if (token[0] == '_') token = ((x + y) % 2 ? "B" : "Y") + token.substr(1);
                 PlaceTile(token, x, y);
                 PlacePiece(token, x, y);
             }
