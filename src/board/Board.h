@@ -219,9 +219,10 @@ class Board : public engine::Component {
     // Scratch of the fast whole-board query, reused between calls so it allocates nothing.
     struct ScanCell {
         GamePiece* piece;
-        int32_t color;  // the MatchValue, or a mark for an empty cell
-        uint16_t right, left, up, down;
+        int32_t color;  // the MatchValue; a mark for an empty cell or None, which never joins
+        uint8_t flags;  // inside three of a colour in its column (1) or row (2)
         uint8_t taken;
     };
     std::vector<ScanCell> m_scan;
+    std::vector<int> m_order;
 };

@@ -107,83 +107,101 @@ PieceList Board::FindMatchesAt(const PieceList& gamePieces, int minLength) {
 
 PieceList Board::FindAllMatches() {
     constexpr int32_t kEmpty = INT32_MIN;
-    constexpr int32_t kNone = static_cast<int32_t>(MatchValue::None);
     const int w = std::clamp(width, 0, m_allGamePieces.Width());
     const int h = std::clamp(height, 0, m_allGamePieces.Height());
-    const int steps = std::max(std::max(width, height) - 2, 0);
+    const int steps = std::max(std::max(width, height) - 2, 0);  // further cells a run may look at
     m_scan.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     ScanCell* cells = m_scan.data();
 
-    // The flat copy: piece and colour of every cell; a piece met twice hands over to the
-    // straightforward form.
+    // The flat copy: piece and colour of every cell. A piece met twice hands over to the
+    // straightforward form, which treats it specially.
     {
         PieceScan seen;
         for (int x = 0; x < w; ++x) {
             const PieceRef* column = &m_allGamePieces.At(x, 0);
+            ScanCell* out = cells + x * h;
             for (int y = 0; y < h; ++y) {
-                ScanCell& c = cells[x * h + y];
                 GamePiece* p = column[y].Get();
-                c.piece = p;
-                c.color = p ? static_cast<int32_t>(p->matchValue) : kEmpty;
-                c.taken = 0;
+                out[y].piece = p;
+                out[y].color =
+                    (p && p->matchValue != MatchValue::None) ? static_cast<int32_t>(p->matchValue) : kEmpty;
+                out[y].flags = 0;
+                out[y].taken = 0;
                 if (p && !seen.Mark(p)) return MatchReference::FindAllMatches(*this);
             }
         }
     }
-    auto joins = [&](int32_t colour) { return colour != kEmpty && colour != kNone; };
-    // Runs of one colour along each column (stride 1) and each row (stride h).
+    // Only a cell inside three in a row of one colour can lie in a line: mark those cells.
+    constexpr uint8_t kInColumn = 1, kInRow = 2;
+    bool any = false;
     for (int x = 0; x < w; ++x) {
-        int y = 0;
-        while (y < h) {
-            ScanCell* first = &cells[x * h + y];
-            int n = 1;
-            if (joins(first->color))
-                while (y + n < h && first[n].color == first->color) ++n;
-            for (int k = 0; k < n; ++k) {
-                first[k].down = static_cast<uint16_t>(std::min(k, steps));
-                first[k].up = static_cast<uint16_t>(std::min(n - 1 - k, steps));
-            }
-            y += n;
+        ScanCell* c = cells + x * h;
+        for (int y = 0; y + 2 < h; ++y) {
+            const uint8_t triple =
+                c[y].color != kEmpty && c[y].color == c[y + 1].color && c[y].color == c[y + 2].color;
+            c[y].flags |= triple;
+            c[y + 1].flags |= triple;
+            c[y + 2].flags |= triple;
+            any |= triple;
         }
     }
-    for (int y = 0; y < h; ++y) {
-        int x = 0;
-        while (x < w) {
-            ScanCell* first = &cells[x * h + y];
-            int n = 1;
-            if (joins(first->color))
-                while (x + n < w && first[n * h].color == first->color) ++n;
-            for (int k = 0; k < n; ++k) {
-                first[k * h].left = static_cast<uint16_t>(std::min(k, steps));
-                first[k * h].right = static_cast<uint16_t>(std::min(n - 1 - k, steps));
-            }
-            x += n;
+    for (int x = 0; x + 2 < w; ++x) {
+        ScanCell* a = cells + x * h;
+        ScanCell* b = a + h;
+        ScanCell* c = b + h;
+        for (int y = 0; y < h; ++y) {
+            const uint8_t triple =
+                a[y].color != kEmpty && a[y].color == b[y].color && a[y].color == c[y].color;
+            a[y].flags |= triple << 1;
+            b[y].flags |= triple << 1;
+            c[y].flags |= triple << 1;
+            any |= triple;
         }
     }
+    if (!any || steps < 1) return {};
+
     // The lines in the order of the cell-by-cell union: for each cell its horizontal line
-    // (itself, right, left), then its vertical line (itself, up, down).
-    PieceList out;
-    auto take = [&](ScanCell& c) {
-        if (c.taken) return;
-        c.taken = 1;
-        out.emplace_back(c.piece);
+    // (itself, right, left), then its vertical line (itself, up, down), each run looking at most
+    // `steps` further cells. The cells are noted first so the result is allocated once.
+    m_order.clear();
+    auto take = [&](int i) {
+        if (cells[i].taken) return;
+        cells[i].taken = 1;
+        m_order.push_back(i);
     };
-    for (int i = 0; i < w * h; ++i) {
-        ScanCell& c = cells[i];
-        const bool horizontal = c.right + c.left >= 2;
-        const bool vertical = c.up + c.down >= 2;
-        if (!horizontal && !vertical) continue;
-        if (horizontal) {
-            take(c);
-            for (int k = 1; k <= c.right; ++k) take(cells[i + k * h]);
-            for (int k = 1; k <= c.left; ++k) take(cells[i - k * h]);
-        }
-        if (vertical) {
-            take(c);
-            for (int k = 1; k <= c.up; ++k) take(cells[i + k]);
-            for (int k = 1; k <= c.down; ++k) take(cells[i - k]);
+    auto run = [&](int i, int stride, int room) {  // same-colour cells next to i, at most `steps`
+        const int32_t colour = cells[i].color;
+        int n = 0;
+        const int most = std::min(room, steps);
+        while (n < most && cells[i + (n + 1) * stride].color == colour) ++n;
+        return n;
+    };
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) {
+            const int i = x * h + y;
+            const uint8_t flags = cells[i].flags;
+            if (!flags) continue;
+            if (flags & kInRow) {
+                const int right = run(i, h, w - 1 - x), left = run(i, -h, x);
+                if (right + left >= 2) {
+                    take(i);
+                    for (int k = 1; k <= right; ++k) take(i + k * h);
+                    for (int k = 1; k <= left; ++k) take(i - k * h);
+                }
+            }
+            if (flags & kInColumn) {
+                const int up = run(i, 1, h - 1 - y), down = run(i, -1, y);
+                if (up + down >= 2) {
+                    take(i);
+                    for (int k = 1; k <= up; ++k) take(i + k);
+                    for (int k = 1; k <= down; ++k) take(i - k);
+                }
+            }
         }
     }
+    PieceList out;
+    out.reserve(m_order.size());
+    for (int i : m_order) out.emplace_back(cells[i].piece);
     return out;
 }
 
