@@ -5,6 +5,9 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Files.h"
+#include "engine/scene/SceneManager.h"
+#include "tools/BotGame.h"
+#include "tools/LevelReport.h"
 #include "tools/ScenarioRunner.h"
 #include "tools/ToolWorld.h"
 
@@ -24,6 +27,52 @@ std::string ToolFlagProblem(const AppOptions& o) {
     return "";
 }
 
+namespace {
+
+// Game i of a run is seeded with the first seed + i (1 unless --seed says).
+uint32_t FirstSeed(const AppOptions& o) {
+    return o.seed.value_or(1);
+}
+
+int RunAutoplay(const AppOptions& o) {
+    int status = 0;
+    for (int i = 0; i < o.games.value_or(1); ++i) {
+        ToolWorldOptions w;
+        w.dataDir = o.dataDir;
+        w.seed = FirstSeed(o) + static_cast<uint32_t>(i);
+        auto world = MakeToolWorld(w);
+        const BotGameResult result = BotGame::Play(*world, o.scene, w.seed);
+        std::cout << result.ToJson().dump() << std::endl;
+        if (!result.finished) {
+            std::fprintf(stderr, "match3: %s seed %u: %s\n", o.scene.c_str(), w.seed, result.problem.c_str());
+            if (!engine::SceneManager::CanLoad(o.scene)) return 2;
+            status = 1;
+        }
+    }
+    return status;
+}
+
+int RunReport(const AppOptions& o) {
+    LevelReportOptions options;
+    options.games = o.games.value_or(20);
+    options.firstSeed = FirstSeed(o);
+    options.dataDir = o.dataDir;
+    const std::vector<LevelStats> levels = LevelReport::RunAll(options);
+    if (levels.empty()) {
+        std::fprintf(stderr, "match3: the build list has no level scenes (Level1, Level2, ...)\n");
+        return 1;
+    }
+    if (o.json)
+        std::cout << LevelReport::ToJson(levels).dump(2) << std::endl;
+    else
+        std::cout << LevelReport::Table(levels);
+    int unfinished = 0;
+    for (const LevelStats& s : levels) unfinished += s.unfinished;
+    return unfinished ? 1 : 0;
+}
+
+}  // namespace
+
 int RunToolMode(const AppOptions& o) {
     ToolWorldOptions w;
     w.dataDir = o.dataDir;
@@ -42,8 +91,13 @@ int RunToolMode(const AppOptions& o) {
         if (status != ScenarioRunner::kOk) std::fprintf(stderr, "match3: %s\n", runner.Error().c_str());
         return status;
     }
-    std::fprintf(stderr, "match3: this tool is not built yet\n");
-    return 1;
+    try {
+        if (o.autoplay) return RunAutoplay(o);
+        return RunReport(o);
+    } catch (const engine::FileError& e) {
+        std::fprintf(stderr, "match3: %s\n", e.what());
+        return 1;
+    }
 }
 
 }  // namespace app

@@ -4,9 +4,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Event.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "game/GameManager.h"
 #include "tools/BoardWatch.h"
 
 namespace {
@@ -21,7 +23,12 @@ bool StartsTheLevel(const engine::Button& button) {
 }  // namespace
 
 bool Bot::LevelIsOver() const {
-    return false;
+    const GameManager* manager = world_.FindObjectOfType<GameManager>();
+    return manager && manager->IsGameOver();
+}
+
+bool Bot::Reachable(engine::Vec2 world) const {
+    return !engine::EventSystem::Of(world_).RaycastUI(engine::EventSystem::WorldToScreen(world));
 }
 
 void Bot::Update() {
@@ -69,10 +76,17 @@ bool Bot::PressStart() {
     for (engine::Button* button : world_.FindObjectsOfType<engine::Button>()) {
         if (!button->interactable || !button->Enabled() || !StartsTheLevel(*button)) continue;
         const auto centre = engine::EventSystem::ScreenCenterOf(button->Object());
-        if (!centre) continue;
-        // Only a button the pointer would reach (not covered, on screen) can be pressed.
+        // Only a button on the screen that the pointer reaches (nothing covers it) can be pressed.
+        if (!centre || centre->x < 0 || centre->y < 0 || centre->x > engine::Screen::Width() ||
+            centre->y > engine::Screen::Height())
+            continue;
         engine::Graphic* hit = events.RaycastUI(*centre);
         if (!hit || !hit->Object().IsDescendantOf(&button->Object())) continue;
+        // A player waits for a sliding window to come to rest before pressing its button.
+        const bool still = centre->x == lastStartCentre_.x && centre->y == lastStartCentre_.y;
+        lastStartCentre_ = *centre;
+        stillFrames_ = still ? stillFrames_ + 1 : 0;
+        if (stillFrames_ < kStillFrames) return false;
         events.PointerDown(*centre);
         startPoint_ = *centre;
         startHeld_ = true;
@@ -114,6 +128,7 @@ void Bot::Play(Board& board) {
     if (!move) return;  // no swap clears anything: the board shuffles itself after a cascade
     from_ = BoardWatch::CellPoint(board, move->x1, move->y1);
     to_ = BoardWatch::CellPoint(board, move->x2, move->y2);
+    if (!Reachable(from_) || !Reachable(to_)) return;  // a window still covers the board
     events.PointerDownAtWorld(from_);
     gestureStep_ = 1;
     ++gestures_;

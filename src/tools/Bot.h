@@ -45,13 +45,17 @@ class Bot {
     /// Frames the bot waits for the board to answer a released swap before giving up on it.
     static constexpr int kAnswerFrames = 10;
     /// Frames between two presses of Start.
-    static constexpr int kStartRetryFrames = 30;
+    static constexpr int kStartRetryFrames = 120;
+    /// Frames the Start button must stay in place before the bot presses it.
+    static constexpr int kStillFrames = 3;
 
   private:
     void Start(Board* board);
     void Play(Board& board);
     void FinishGesture(Board& board);
     bool PressStart();
+    /// Whether the pointer reaches the board at this world point (no user interface covers it).
+    bool Reachable(engine::Vec2 world) const;
     /// The game manager's verdict that the level is over.
     bool LevelIsOver() const;
 
@@ -67,6 +71,8 @@ class Bot {
     bool startHeld_ = false;
     engine::Vec2 startPoint_;
     int startCooldown_ = 0;
+    engine::Vec2 lastStartCentre_{-1, -1};
+    int stillFrames_ = 0;
     int gestures_ = 0;
     int clearingSwaps_ = 0;
     int startPresses_ = 0;

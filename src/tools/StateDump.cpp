@@ -14,10 +14,20 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Prefs.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/CollectionGoal.h"
+#include "game/GameManager.h"
+#include "game/LevelGoal.h"
+#include "game/LevelGoalCollected.h"
+#include "game/ScoreManager.h"
+#include "game/Timer.h"
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
 #include "persistence/JsonSaver.h"
+#include "presentation/MessageWindowBase.h"
 
 using engine::OrderedJson;
 
@@ -40,6 +50,7 @@ bool StateDump::IsSection(const std::string& name) {
 
 OrderedJson StateDump::Section(const std::string& name) {
     if (name == "board") return BoardState();
+    if (name == "game") return Game();
     if (name == "ui") return Ui();
     if (name == "menus") return Menus();
     if (name == "prefs") return Prefs();
@@ -103,6 +114,57 @@ OrderedJson StateDump::Menus() const {
     return out;
 }
 
+namespace {
+
+/// The number a label shows (its text when that is not a number); null without a label.
+OrderedJson ShownNumber(const engine::Text* label) {
+    if (!label) return nullptr;
+    try {
+        size_t used = 0;
+        const int value = std::stoi(label->text, &used);
+        if (used == label->text.size()) return value;
+    } catch (const std::exception&) {
+    }
+    return label->text;
+}
+
+/// Whether a user-interface element lies at least partly inside its canvas.
+bool OnScreen(const engine::SceneObject& object) {
+    const engine::RectTransform* rect = object.Rect();
+    const engine::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+    if (!canvas || !canvas->Object().Rect()) return false;
+    const engine::RectF r = rect->CanvasRect();
+    const engine::RectF c = canvas->Object().Rect()->CanvasRect();
+    return r.x < c.x + c.width && r.x + r.width > c.x && r.y < c.y + c.height && r.y + r.height > c.y;
+}
+
+}  // namespace
+
+OrderedJson StateDump::Game() const {
+    const GameManager* manager = world_.FindObjectOfType<GameManager>();
+    const LevelGoal* goal = world_.FindObjectOfType<LevelGoal>();
+    const ScoreManager* score = world_.FindObjectOfType<ScoreManager>();
+    if (!manager && !goal && !score) return nullptr;
+    const engine::Scene scene = engine::SceneManager::ActiveScene();
+    OrderedJson out;
+    out["scene"] = scene.name;
+    out["buildIndex"] = scene.buildIndex;
+    out["score"] = score ? OrderedJson(score->CurrentScore()) : OrderedJson();
+    out["shownScore"] = score ? ShownNumber(score->scoreText.Get()) : OrderedJson();
+    out["movesLeft"] = goal ? OrderedJson(goal->movesLeft) : OrderedJson();
+    out["timeLeft"] = goal ? OrderedJson(goal->timeLeft) : OrderedJson();
+    out["levelCounter"] = goal ? OrderedJson(engine::EnumName(goal->levelCounter)) : OrderedJson();
+    out["scoreStars"] = goal ? OrderedJson(goal->scoreStars) : OrderedJson();
+    out["isGameOver"] = manager ? OrderedJson(manager->IsGameOver()) : OrderedJson();
+    out["isWinner"] = manager ? OrderedJson(manager->IsWinner()) : OrderedJson();
+    OrderedJson collect = OrderedJson::array();
+    if (const auto* collected = dynamic_cast<const LevelGoalCollected*>(goal))
+        for (const auto& entry : collected->collectionGoals)
+            collect.push_back(entry ? OrderedJson(entry->numberToCollect) : OrderedJson());
+    out["numberToCollect"] = collect;
+    return out;
+}
+
 OrderedJson StateDump::Ui() const {
     // Labels by object name; a name that several labels share maps to their texts in order.
     OrderedJson texts = OrderedJson::object();
@@ -119,6 +181,13 @@ OrderedJson StateDump::Ui() const {
     }
     OrderedJson out;
     out["texts"] = texts;
+    OrderedJson windows = OrderedJson::array();
+    for (const MessageWindowBase* window : world_.FindObjectsOfType<MessageWindowBase>())
+        if (OnScreen(window->Object())) windows.push_back(window->Object().Name());
+    out["messageWindows"] = windows;
+    const Timer* timer = world_.FindObjectOfType<Timer>();
+    const engine::Image* clock = timer ? timer->clockImage.Get() : nullptr;
+    out["timerFill"] = clock ? ShortFloat(clock->fillAmount) : OrderedJson();
     return out;
 }
 

@@ -40,6 +40,9 @@ class StateDump {
     /// The board's pieces and tiles as rows of tokens, top row first, and its flags; null when
     /// the scene has no board.
     engine::OrderedJson BoardState() const;
+    /// Scene, score (and the number shown), moves, time, counter, stars, the verdicts and the
+    /// collection goals' numbers; null when the scene has no game manager, goal or score.
+    engine::OrderedJson Game() const;
     /// Every active text label by object name, the message windows on screen, the timer's fill.
     engine::OrderedJson Ui() const;
 

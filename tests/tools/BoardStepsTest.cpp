@@ -162,3 +162,31 @@ TEST(BoardSteps, SceneAndClickStepsRefuseMissingScenesObjectsAndKeys) {
         EXPECT_NE(r.runner.Error().find(c.message), std::string::npos) << r.runner.Error();
     }
 }
+
+TEST(BoardSteps, GameAndUiDumpsFollowALevelFromTheGoalWindowIntoPlay) {
+    Runner r;
+    ASSERT_EQ(r.Run(R"({"steps": [{"load": "Level2"}, {"seconds": 1}, {"dump": ["game", "ui"]},
+        {"click": "StartButton"}, {"seconds": 3}, {"dump": ["game", "ui"]}]})"),
+              ScenarioRunner::kOk)
+        << r.runner.Error();
+    const auto dumps = r.Dumps();
+    const Json& before = dumps[0]["game"];
+    EXPECT_EQ(before["scene"], "Level2");
+    EXPECT_EQ(before["buildIndex"], 2);
+    EXPECT_EQ(before["levelCounter"], "Timer");
+    EXPECT_EQ(before["timeLeft"], 45);
+    EXPECT_EQ(before["score"], 0);
+    EXPECT_EQ(before["shownScore"], 0);
+    EXPECT_EQ(before["isGameOver"], false);
+    EXPECT_EQ(before["numberToCollect"], Json::array());
+    EXPECT_EQ(dumps[0]["ui"]["messageWindows"], Json{"MessageWindow"});
+    EXPECT_EQ(dumps[0]["ui"]["texts"]["ButtonText"], "Start");
+    EXPECT_EQ(dumps[0]["ui"]["timerFill"], 1.0);
+
+    // Started: the window has slid off, the countdown runs and the clock empties.
+    const Json& after = dumps[1]["game"];
+    EXPECT_EQ(dumps[1]["ui"]["messageWindows"], Json::array());
+    EXPECT_LT(after["timeLeft"].get<int>(), 45);
+    EXPECT_LT(dumps[1]["ui"]["timerFill"].get<double>(), 1.0);
+    EXPECT_EQ(dumps[1]["ui"]["texts"]["Seconds"], std::to_string(after["timeLeft"].get<int>()));
+}

@@ -1,0 +1,121 @@
+#include "tools/LevelReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <regex>
+
+#include "engine/core/World.h"
+#include "engine/scene/SceneLoader.h"
+#include "tools/ToolWorld.h"
+
+namespace {
+
+std::string Fixed(double value, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    return buf;
+}
+
+}  // namespace
+
+LevelStats LevelStats::Of(const std::string& scene, const std::vector<BotGameResult>& games) {
+    LevelStats s;
+    s.scene = scene;
+    s.games = static_cast<int>(games.size());
+    if (games.empty()) return s;
+    s.scoreMin = games.front().score;
+    s.scoreMax = games.front().score;
+    double sum = 0, moves = 0, seconds = 0;
+    for (const BotGameResult& g : games) {
+        if (s.counter.empty()) s.counter = g.counter;
+        s.wins += g.won;
+        s.unfinished += !g.finished;
+        sum += g.score;
+        s.scoreMin = std::min(s.scoreMin, g.score);
+        s.scoreMax = std::max(s.scoreMax, g.score);
+        ++s.stars[static_cast<size_t>(std::clamp(g.stars, 0, 3))];
+        moves += g.movesUsed;
+        seconds += g.seconds;
+    }
+    const double n = static_cast<double>(games.size());
+    s.scoreMean = sum / n;
+    double squares = 0;
+    for (const BotGameResult& g : games) squares += (g.score - s.scoreMean) * (g.score - s.scoreMean);
+    s.scoreSpread = std::sqrt(squares / n);
+    s.movesMean = moves / n;
+    s.secondsMean = seconds / n;
+    return s;
+}
+
+std::vector<std::string> LevelReport::Levels(const std::string& assetsRoot) {
+    ToolWorldOptions w;
+    w.assetsRoot = assetsRoot;
+    auto world = MakeToolWorld(w);
+    static const std::regex kLevel("Level[0-9]+");
+    std::vector<std::string> levels;
+    for (const std::string& name : engine::SceneLoader::Of(*world).BuildList())
+        if (std::regex_match(name, kLevel)) levels.push_back(name);
+    return levels;
+}
+
+LevelStats LevelReport::Run(const std::string& scene, const LevelReportOptions& options) {
+    std::vector<BotGameResult> games;
+    for (int i = 0; i < options.games; ++i) {
+        ToolWorldOptions w;
+        w.dataDir = options.dataDir;
+        w.assetsRoot = options.assetsRoot;
+        w.seed = options.firstSeed + static_cast<uint32_t>(i);
+        auto world = MakeToolWorld(w);
+        games.push_back(BotGame::Play(*world, scene, w.seed, options.game));
+    }
+    return LevelStats::Of(scene, games);
+}
+
+std::vector<LevelStats> LevelReport::RunAll(const LevelReportOptions& options) {
+    std::vector<LevelStats> out;
+    for (const std::string& level : Levels(options.assetsRoot)) out.push_back(Run(level, options));
+    return out;
+}
+
+std::string LevelReport::Table(const std::vector<LevelStats>& levels) {
+    std::string out =
+        "| Level | Limit | Games | Won | Score mean | Score spread | Score range | 0 stars | 1 star | 2 "
+        "stars | "
+        "3 stars | Used |\n"
+        "|---|---|---:|---:|---:|---:|---|---:|---:|---:|---:|---:|\n";
+    for (const LevelStats& s : levels) {
+        const std::string used =
+            s.counter == "Timer" ? Fixed(s.secondsMean, 1) + " s" : Fixed(s.movesMean, 1) + " moves";
+        out +=
+            "| " + s.scene + " | " + (s.counter.empty() ? "?" : s.counter) + " | " + std::to_string(s.games) +
+            (s.unfinished ? " (" + std::to_string(s.unfinished) + " unfinished)" : "") + " | " +
+            Fixed(100 * s.WinRate(), 0) + "% | " + Fixed(s.scoreMean, 0) + " | " + Fixed(s.scoreSpread, 0) +
+            " | " + std::to_string(s.scoreMin) + "–" + std::to_string(s.scoreMax) + " | " +
+            std::to_string(s.stars[0]) + " | " + std::to_string(s.stars[1]) + " | " +
+            std::to_string(s.stars[2]) + " | " + std::to_string(s.stars[3]) + " | " + used + " |\n";
+    }
+    return out;
+}
+
+engine::OrderedJson LevelReport::ToJson(const std::vector<LevelStats>& levels) {
+    engine::OrderedJson out = engine::OrderedJson::array();
+    for (const LevelStats& s : levels) {
+        engine::OrderedJson l;
+        l["scene"] = s.scene;
+        l["counter"] = s.counter;
+        l["games"] = s.games;
+        l["wins"] = s.wins;
+        l["winRate"] = std::round(s.WinRate() * 1000) / 1000;
+        l["unfinished"] = s.unfinished;
+        l["scoreMean"] = std::round(s.scoreMean * 10) / 10;
+        l["scoreSpread"] = std::round(s.scoreSpread * 10) / 10;
+        l["scoreMin"] = s.scoreMin;
+        l["scoreMax"] = s.scoreMax;
+        l["stars"] = s.stars;
+        l["movesMean"] = std::round(s.movesMean * 10) / 10;
+        l["secondsMean"] = std::round(s.secondsMean * 10) / 10;
+        out.push_back(l);
+    }
+    return out;
+}
