@@ -3,19 +3,28 @@
 // each effect is skipped when the scene has none.
 
 #include "board/Board.h"
+#include "board/GamePiece.h"
 #include "engine/core/World.h"
+#include "game/GameManager.h"
+#include "game/TimeBonus.h"
 #include "presentation/ParticleManager.h"
 #include "presentation/SoundManager.h"
 
 bool Board::GameIsOver() const {
-    return false;
+    GameManager* game = GameManager::Instance();
+    return game && game->IsGameOver();
 }
 
-void Board::ReportMoveUsed() {}
+void Board::ReportMoveUsed() {
+    if (GameManager* game = GameManager::Instance()) game->UpdateMoves();
+}
 
 void Board::ReportCleared(GamePiece* piece, int bonus) {
-    (void)piece;
-    (void)bonus;
+    GameManager* game = GameManager::Instance();
+    if (!game) return;
+    game->ScorePoints(piece, m_scoreMultiplier, bonus);
+    if (const TimeBonus* time = piece->Object().GetComponent<TimeBonus>()) game->AddTime(time->bonusValue);
+    game->UpdateCollectionGoals(piece);
 }
 
 void Board::PlayBonusSound() {
