@@ -16,6 +16,7 @@ constexpr float kBarDone = 0.9f;
 
 void LevelLoader::Reflect(engine::Reflector& r) {
     r.Field("_loadProgressBarPrefab", _loadProgressBarPrefab);
+    r.Method("OpenMainMenu", &LevelLoader::OpenMainMenu);
 }
 
 void LevelLoader::LoadLevel(const std::string& levelName) {

@@ -29,6 +29,8 @@ class LevelLoader : public engine::Component {
     /// Loads the next scene of the build list; after the last comes the main menu, never index 0.
     static void LoadNextLevel();
     static void LoadMainMenuLevel();
+    /// Scene control: back to the main menu (a back button of a scene that has no menus).
+    void OpenMainMenu() { LoadMainMenuLevel(); }
 
   private:
     void LoadLevelAsync(int levelIndex);
