@@ -13,7 +13,9 @@
 #include "tools/Bot.h"
 
 TEST(Level1, LoadsAndIsPlayedThroughInputToTheResultWindow) {
-    engine::test::TestWorld test({.seed = 7});
+    engine::test::WorldOptions options;
+    options.seed = 7;
+    engine::test::TestWorld test(options);
     engine::World& world = test.GetWorld();
     RegisterMatch3Types(world.Types());
     ASSERT_TRUE(test.LoadScene("Level1"));
@@ -31,7 +33,7 @@ TEST(Level1, LoadsAndIsPlayedThroughInputToTheResultWindow) {
         bot.Update();
         test.Step();
     }
-    EXPECT_TRUE(bot.Done());
+    EXPECT_TRUE(bot.Done()) << "phase " << static_cast<int>(bot.GetPhase()) << ", Start presses " << bot.StartPresses();
     EXPECT_GE(bot.ClearingSwaps(), 3);
     EXPECT_TRUE(world.FindObjectOfType<GameManager>()->IsGameOver());
     test.Step(180);

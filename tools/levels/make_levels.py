@@ -107,7 +107,8 @@ def level(n, width, height, moves, goals):
             {"id": win1, "name": "MessageWindow", "active": False, "components": [
                 {"type": "Image", "fields": {"sprite": "ui_panel"}}, rect(0, 0, 700, 600),
                 {"type": "MessageWindow", "fields": {"messageText": {"id": msg}, "buttonText": {"id": btn},
-                    "goalText": {"id": goal_txt}, "goalImage": {"id": goal_img}}},
+                    "goalText": {"id": goal_txt}, "goalImage": {"id": goal_img},
+                    "movesIcon": "ui_round", "timerIcon": "ui_clock", "goalFailedIcon": "ui_lock", "winIcon": "ui_star", "loseIcon": "ui_lock"}},
                 {"type": "RectXformMover", "fields": {"startPosition": [0, -1200, 0], "endPosition": [0, 1200, 0]}}],
              "children": [label("Message", "", 0, 150, 600, 100, oid=msg),
                 {"id": goal_img, "name": "GoalImage", "components": [{"type": "Image"}, rect(-150, 0, 100, 100)]},
@@ -121,7 +122,7 @@ def level(n, width, height, moves, goals):
              "children": [{"name": "OkButton", "components": [{"type": "Image", "fields": {"sprite": "ui_button"}}, rect(0, -200, 300, 100),
                     {"type": "Button", "fields": {"onClick": [{"target": {"id": gm}, "component": "GameManager", "method": "ReloadScene"}]}}],
                  "children": [label("OkLabel", "ok", 0, 0, 300, 100)]}]},
-            {"id": fader, "name": "ScreenFader", "components": [{"type": "Image", "fields": {"sprite": "ui_white", "raycastTarget": False}},
+            {"id": fader, "name": "ScreenFader", "components": [{"type": "Image", "fields": {"sprite": "ui_white", "color": "#000000", "raycastTarget": False}},
                 rect(0, 0, 1080, 1920), {"type": "ScreenFader"}]}]}]
     return {"objects": objects}
 
