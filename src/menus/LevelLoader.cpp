@@ -17,6 +17,10 @@ constexpr float kBarDone = 0.9f;
 void LevelLoader::Reflect(engine::Reflector& r) {
     r.Field("_loadProgressBarPrefab", _loadProgressBarPrefab);
     r.Method("OpenMainMenu", &LevelLoader::OpenMainMenu);
+    r.Method("LoadLevel", &LevelLoader::LoadLevelControl);
+    r.Method("ReloadLevel", &LevelLoader::ReloadLevelControl);
+    r.Method("LoadNextLevel", &LevelLoader::LoadNextLevelControl);
+    r.Method("LoadMainMenuLevel", &LevelLoader::LoadMainMenuLevelControl);
 }
 
 void LevelLoader::LoadLevel(const std::string& levelName) {

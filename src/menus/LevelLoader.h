@@ -33,6 +33,12 @@ class LevelLoader : public engine::Component {
     void OpenMainMenu() { LoadMainMenuLevel(); }
 
   private:
+    // The static loads as scene controls of a loader ("LoadLevel" takes a scene name).
+    void LoadLevelControl(std::string levelName) { LoadLevel(levelName); }
+    void ReloadLevelControl() { ReloadLevel(); }
+    void LoadNextLevelControl() { LoadNextLevel(); }
+    void LoadMainMenuLevelControl() { LoadMainMenuLevel(); }
+
     void LoadLevelAsync(int levelIndex);
     engine::Routine LoadLevelAsyncRoutine(int levelIndex);
 

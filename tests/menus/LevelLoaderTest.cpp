@@ -150,6 +150,14 @@ TEST(LevelLoader, LoadsByNameCheckTheBuildListAndNeverOpenAMenuOrShowTheBar) {
                          std::string("Level2"));
     game.world.Step(kFrame);
     EXPECT_EQ(game.Active(), "Level2");
+
+    // The loads are scene controls of a loader too; "LoadLevel" takes a name.
+    LevelLoader* loader = game.world.FindObjectOfType<LevelLoader>();
+    engine::InvokeMethod(*loader, "LoadLevel", std::string("Level9"));
+    EXPECT_EQ(game.world.Logs().Count(kNameWarning), 1);
+    engine::InvokeMethod(*loader, "LoadLevel", std::string("Level1"));
+    game.world.Step(kFrame);
+    EXPECT_EQ(game.Active(), "Level1");
 }
 
 TEST(LevelLoader, TheBackgroundLoadEndsOneFrameAfterTheBarReachesNineTenths) {
