@@ -138,5 +138,18 @@ TEST(ShippedMenus, TheGameStartsOnTheSplashAndATapLeadsToTheMainMenu) {
     EXPECT_TRUE(splash);  // fading off over the main menu
     game.world.StepFrames(16, kFrame);
     EXPECT_FALSE(splash);
-    for (const auto& line : game.world.Logs().Lines()) ADD_FAILURE() << line.text;
+
+    // On to a mission: the transition covers the load and the in-game menu follows.
+    Press("PlayButton");
+    Press("Previous");  // the last mission: the sample scene
+    Press("PlayButton");
+    engine::Ref<engine::SceneObject> transition(game.world.FindObject("Transition"));
+    EXPECT_TRUE(transition);
+    game.world.StepFrames(8, kFrame);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Sample");
+    EXPECT_EQ(game.StackNames(), (Names{"MainMenu", "LevelSelectMenu", "GameMenu"}));
+    game.world.StepFrames(12, kFrame);
+    EXPECT_FALSE(transition);  // gone after its lifetime
+    for (const auto& line : game.world.Logs().Lines())
+        if (line.level != engine::LogLevel::Info) ADD_FAILURE() << line.text;
 }
