@@ -113,23 +113,27 @@ PieceList Board::FindAllMatches() {
     m_scan.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     ScanCell* cells = m_scan.data();
 
-    // The flat copy: piece and colour of every cell. A piece met twice hands over to the
+    // The flat copy: piece and colour of every cell. One piece can fill two cells only when some
+    // piece is recorded at a cell other than its own; then a piece met twice hands over to the
     // straightforward form, which treats it specially.
-    {
-        PieceScan seen;
-        for (int x = 0; x < w; ++x) {
-            const PieceRef* column = &m_allGamePieces.At(x, 0);
-            ScanCell* out = cells + x * h;
-            for (int y = 0; y < h; ++y) {
-                GamePiece* p = column[y].Get();
-                out[y].piece = p;
-                out[y].color =
-                    (p && p->matchValue != MatchValue::None) ? static_cast<int32_t>(p->matchValue) : kEmpty;
-                out[y].flags = 0;
-                out[y].taken = 0;
-                if (p && !seen.Mark(p)) return MatchReference::FindAllMatches(*this);
-            }
+    bool misplaced = false;
+    for (int x = 0; x < w; ++x) {
+        const PieceRef* column = &m_allGamePieces.At(x, 0);
+        ScanCell* out = cells + x * h;
+        for (int y = 0; y < h; ++y) {
+            GamePiece* p = column[y].Get();
+            out[y].piece = p;
+            out[y].color =
+                (p && p->matchValue != MatchValue::None) ? static_cast<int32_t>(p->matchValue) : kEmpty;
+            out[y].flags = 0;
+            out[y].taken = 0;
+            if (p) misplaced |= (p->xIndex != x) | (p->yIndex != y);
         }
+    }
+    if (misplaced) {
+        PieceScan seen;
+        for (int i = 0; i < w * h; ++i)
+            if (cells[i].piece && !seen.Mark(cells[i].piece)) return MatchReference::FindAllMatches(*this);
     }
     // Only a cell inside three in a row of one colour can lie in a line: mark those cells.
     constexpr uint8_t kInColumn = 1, kInRow = 2;
