@@ -102,8 +102,7 @@ TEST_F(Boosters, DisarmedUndraggableOrLockedBoostersDoNotMove) {
     }
 }
 
-// Enabled once the board reports cleared pieces and used moves to the game manager.
-TEST_F(Boosters, DISABLED_DroppingTheRemoverOnATileClearsAndScoresThatPieceAndDisarms) {
+TEST_F(Boosters, DroppingTheRemoverOnATileClearsAndScoresThatPieceAndDisarms) {
     Make();
     Ref<GamePiece> target(board->PieceAt(2, 2));
     remover->ToggleBooster();

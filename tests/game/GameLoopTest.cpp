@@ -43,8 +43,7 @@ class GameLoop : public LevelScene {
 
 }  // namespace
 
-// Enabled once the board reports cleared pieces and used moves to the game manager.
-TEST_F(GameLoop, DISABLED_AMovesLevelCountsClearingSwapsAndIsLostAtTheLastMove) {
+TEST_F(GameLoop, AMovesLevelCountsClearingSwapsAndIsLostAtTheLastMove) {
     AddTracker(4);
     Build(kRows, Goal<LevelGoalScored>([](LevelGoalScored& g) { g.movesLeft = 2; }));
     Frames(1);
@@ -87,8 +86,7 @@ TEST_F(GameLoop, DISABLED_AMovesLevelCountsClearingSwapsAndIsLostAtTheLastMove) 
     EXPECT_GT(score->CurrentScore(), 0);
 }
 
-// Enabled once the board reports cleared pieces and used moves to the game manager.
-TEST_F(GameLoop, DISABLED_ReachingTheLastGoalWinsUnlocksTheLevelAndKeepsAHigherHighScore) {
+TEST_F(GameLoop, ReachingTheLastGoalWinsUnlocksTheLevelAndKeepsAHigherHighScore) {
     Prefs::SetInt("HiScore", 99999);
     AddTracker(4);
     Build(kRows, Goal<LevelGoalScored>([](LevelGoalScored& g) { g.scoreGoals = {20, 40, 60}; }));

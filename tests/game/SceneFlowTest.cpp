@@ -83,8 +83,7 @@ class SceneFlow : public ::testing::Test {
 
 }  // namespace
 
-// Enabled once the board reports cleared pieces and used moves to the game manager.
-TEST_F(SceneFlow, DISABLED_AFinishedLevelReloadsItsSceneByNameOnlyWhenAskedAfterTheEnd) {
+TEST_F(SceneFlow, AFinishedLevelReloadsItsSceneByNameOnlyWhenAskedAfterTheEnd) {
     ASSERT_TRUE(world.LoadScene("Level1")) << world.LogDump();
     Ref<GameManager> first(Game());
     first->ReloadScene();  // during play: cleared when the end routine starts
