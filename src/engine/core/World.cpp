@@ -126,6 +126,7 @@ void World::RegisterComponent(Component* c) {
     c->order_ = nextComponentOrder_++;
     c->indexAll_ = components_.size();
     components_.push_back(c);
+    ++componentGeneration_;
     if (c->wantsUpdate_) {
         c->indexUpdate_ = updaters_.size();
         updaters_.push_back(c);
@@ -292,6 +293,7 @@ void World::DestroyNow(SceneObject* root) {
             c->StopAllRoutines();
             if (c->indexAll_ < components_.size() && components_[c->indexAll_] == c.get())
                 components_[c->indexAll_] = nullptr;
+            ++componentGeneration_;
             if (c->indexUpdate_ < updaters_.size() && updaters_[c->indexUpdate_] == c.get())
                 updaters_[c->indexUpdate_] = nullptr;
             if (c->pendingStart_) {
@@ -323,6 +325,7 @@ void World::DestroyComponentNow(Component* c) {
     for (auto& s : systems_) s->OnComponentDestroyed(*c);
     if (c->indexAll_ < components_.size() && components_[c->indexAll_] == c)
         components_[c->indexAll_] = nullptr;
+    ++componentGeneration_;
     if (c->indexUpdate_ < updaters_.size() && updaters_[c->indexUpdate_] == c)
         updaters_[c->indexUpdate_] = nullptr;
     if (c->pendingStart_) {

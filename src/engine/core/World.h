@@ -76,17 +76,17 @@ class World {
     // Lookup (templates are never found). -------------------------------------------------------
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : components_)
-            if (c && !c->destroyRequested_ && (includeInactive || c->object_->activeInHierarchy_))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        for (const auto& [c, t] : ComponentsOfType<T>())
+            if (!c->destroyRequested_ && (includeInactive || c->object_->activeInHierarchy_))
+                return static_cast<T*>(t);
         return nullptr;
     }
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c && !c->destroyRequested_ && (includeInactive || c->object_->activeInHierarchy_))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (const auto& [c, t] : ComponentsOfType<T>())
+            if (!c->destroyRequested_ && (includeInactive || c->object_->activeInHierarchy_))
+                out.push_back(static_cast<T*>(t));
         return out;
     }
     /// The first active object with this name, in creation order.
@@ -150,6 +150,26 @@ class World {
     friend class SceneObject;
     friend class Component;
 
+    // Lookup by type keeps, per type asked for, the components of that type (subclasses too) in
+    // creation order; the lists are made again after any component is added or removed.
+    using TypedList = std::vector<std::pair<Component*, void*>>;  // component, as the type asked for
+    struct TypeCache {
+        uint64_t generation = 0;
+        TypedList items;
+    };
+    template <typename T>
+    const TypedList& ComponentsOfType() const {
+        TypeCache& cache = typeCache_[std::type_index(typeid(T))];
+        if (cache.generation != componentGeneration_) {
+            cache.items.clear();
+            for (Component* c : components_)
+                if (c)
+                    if (T* t = dynamic_cast<T*>(c)) cache.items.emplace_back(c, static_cast<void*>(t));
+            cache.generation = componentGeneration_;
+        }
+        return cache.items;
+    }
+
     struct SlotBase {
         virtual ~SlotBase() = default;
     };
@@ -205,6 +225,8 @@ class World {
     std::vector<DelayedCall> delayed_;
     std::unordered_map<const void*, std::unique_ptr<SlotBase>> classFields_;
     std::function<void()> pendingSceneChange_;
+    mutable std::unordered_map<std::type_index, TypeCache> typeCache_;
+    uint64_t componentGeneration_ = 1;
     size_t objectCount_ = 0;
     uint64_t nextObjectId_ = 1;
     uint64_t nextComponentOrder_ = 1;

@@ -97,8 +97,7 @@ class SceneLoader::FileReader : public LoadContext {
         }
         if (!objects) Refuse("no \"objects\" list");
         if (!objects->is_array()) Refuse("\"objects\" is a list, found " + std::string(objects->type_name()));
-        for (size_t i = 0; i < objects->size(); ++i)
-            Collect((*objects)[i], -1, 0, "objects[" + std::to_string(i) + "]");
+        for (size_t i = 0; i < objects->size(); ++i) Collect((*objects)[i], -1, 0, i);
         ResolveChildren();
         CheckHierarchy();
         std::vector<int> roots;
@@ -219,8 +218,13 @@ class SceneLoader::FileReader : public LoadContext {
         return where;
     }
 
-    void Collect(const Json& j, int parent, int depth, const std::string& place) {
-        if (!j.is_object()) Refuse(place + ": expected an object, found " + std::string(j.type_name()));
+    /// Gathers the object `j` (entry `slot` of its parent's children, or of "objects").
+    void Collect(const Json& j, int parent, int depth, size_t slot) {
+        if (!j.is_object()) {
+            const std::string place = parent < 0 ? "objects[" + std::to_string(slot) + "]"
+                                                 : Where(parent) + ", children[" + std::to_string(slot) + "]";
+            Refuse(place + ": expected an object, found " + std::string(j.type_name()));
+        }
         if (depth >= kMaxNesting)
             Refuse(Where(parent) + ": objects nested deeper than " + std::to_string(kMaxNesting) + " levels");
         const int index = static_cast<int>(nodes_.size());
@@ -253,7 +257,7 @@ class SceneLoader::FileReader : public LoadContext {
                     nodes_[index].children.push_back({-1, c.get<int64_t>(), true});
                 } else {
                     const int child = static_cast<int>(nodes_.size());
-                    Collect(c, index, depth + 1, Where(index) + ", children[" + std::to_string(i) + "]");
+                    Collect(c, index, depth + 1, i);
                     nodes_[index].children.push_back({child, 0, false});
                 }
             }
@@ -364,14 +368,15 @@ class SceneLoader::FileReader : public LoadContext {
         std::vector<Component*> claimed;
         for (size_t k = 0; k < it->size(); ++k) {
             const Json& entry = (*it)[k];
-            const std::string place = Where(index) + ", components[" + std::to_string(k) + "]";
-            if (!entry.is_object()) Refuse(place + ": expected an object {\"type\": ...}");
+            auto place = [&] { return Where(index) + ", components[" + std::to_string(k) + "]"; };
+            if (!entry.is_object()) Refuse(place() + ": expected an object {\"type\": ...}");
             auto type = entry.find("type");
-            if (type == entry.end() || !type->is_string()) Refuse(place + ": no \"type\" name");
+            if (type == entry.end() || !type->is_string()) Refuse(place() + ": no \"type\" name");
             const std::string typeName = type->get<std::string>();
             const TypeInfo* info = world_.Types().Find(typeName);
-            if (!info) Refuse(place + ": unknown type '" + typeName + "'");
-            if (!info->create) Refuse(place + ": type '" + typeName + "' cannot be placed (it is abstract)");
+            if (!info) Refuse(place() + ": unknown type '" + typeName + "'");
+            if (!info->create)
+                Refuse(place() + ": type '" + typeName + "' cannot be placed (it is abstract)");
             const Json* fields = nullptr;
             bool enabled = true;
             for (auto e = entry.begin(); e != entry.end(); ++e) {

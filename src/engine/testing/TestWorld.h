@@ -23,10 +23,10 @@ struct WorldOptions {
     /// Echo log lines to stderr as well (quiet by default; failures print the captured lines).
     bool echoLogs = false;
     /// Where scene, template and data files are read from; empty: the source tree's assets/.
-    std::string assetsRoot;
+    std::string assetsRoot = {};
     /// The data folder (stored settings, save file); empty: a fresh one removed with the world.
     /// Two worlds given the same folder see each other's files (a restart of the game).
-    std::string dataFolder;
+    std::string dataFolder = {};
 };
 
 class TestWorld {
