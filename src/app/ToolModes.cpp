@@ -57,6 +57,9 @@ int RunReport(const AppOptions& o) {
     options.games = o.games.value_or(20);
     options.firstSeed = FirstSeed(o);
     options.dataDir = o.dataDir;
+    for (const std::string& missing : LevelReport::MissingLevels())
+        std::fprintf(stderr, "match3: the build list names %s but its scene file does not exist yet\n",
+                     missing.c_str());
     const std::vector<LevelStats> levels = LevelReport::RunAll(options);
     if (levels.empty()) {
         std::fprintf(stderr, "match3: the build list has no level scenes (Level1, Level2, ...)\n");

@@ -1,5 +1,8 @@
 #include "tools/Bot.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "board/Board.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -122,13 +125,21 @@ void Bot::Play(Board& board) {
         default:
             break;
     }
-    // Act as soon as the board takes a swap, even while refilled pieces still drop into place.
+    // Act as soon as the board takes a swap, even while refilled pieces still drop into place;
+    // the best swap whose cells the pointer reaches (a window may still cover part of the board).
     if (!BoardWatch::TakesInput(board)) return;
-    const auto move = MoveFinder::Best(BoardView::Of(board));
-    if (!move) return;  // no swap clears anything: the board shuffles itself after a cascade
-    from_ = BoardWatch::CellPoint(board, move->x1, move->y1);
-    to_ = BoardWatch::CellPoint(board, move->x2, move->y2);
-    if (!Reachable(from_) || !Reachable(to_)) return;  // a window still covers the board
+    std::vector<Move> moves = MoveFinder::Moves(BoardView::Of(board));
+    std::stable_sort(moves.begin(), moves.end(), MoveFinder::Better);
+    const Move* chosen = nullptr;
+    for (const Move& m : moves) {
+        from_ = BoardWatch::CellPoint(board, m.x1, m.y1);
+        to_ = BoardWatch::CellPoint(board, m.x2, m.y2);
+        if (Reachable(from_) && Reachable(to_)) {
+            chosen = &m;
+            break;
+        }
+    }
+    if (!chosen) return;  // none: the board shuffles itself after a cascade, or a window covers it
     events.PointerDownAtWorld(from_);
     gestureStep_ = 1;
     ++gestures_;

@@ -38,8 +38,8 @@ struct BotGameResult {
 
 struct BotGameOptions {
     float frameTime = 1.0f / 60.0f;
-    /// The most frames a game may take (half an hour at 60 frames a second).
-    int64_t maxFrames = 60 * 60 * 30;
+    /// The most frames a game may take (ten minutes at 60 frames a second).
+    int64_t maxFrames = 60 * 60 * 10;
 };
 
 class BotGame {

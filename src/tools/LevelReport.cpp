@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "engine/core/World.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/SceneLoader.h"
 #include "tools/ToolWorld.h"
 
@@ -48,15 +49,42 @@ LevelStats LevelStats::Of(const std::string& scene, const std::vector<BotGameRes
     return s;
 }
 
-std::vector<std::string> LevelReport::Levels(const std::string& assetsRoot) {
+namespace {
+
+/// The build list's level scenes, split by whether their files exist.
+void BuildListLevels(const std::string& assetsRoot, std::vector<std::string>* present,
+                     std::vector<std::string>* missing) {
     ToolWorldOptions w;
     w.assetsRoot = assetsRoot;
     auto world = MakeToolWorld(w);
+    engine::SceneLoader& loader = engine::SceneLoader::Of(*world);
     static const std::regex kLevel("Level[0-9]+");
+    for (const std::string& name : loader.BuildList()) {
+        if (!std::regex_match(name, kLevel)) continue;
+        const bool exists = engine::Files::Exists(loader.AssetsRoot() + "/scenes/" + name + ".json");
+        if (auto* list = exists ? present : missing) list->push_back(name);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> LevelReport::Levels(const std::string& assetsRoot) {
     std::vector<std::string> levels;
-    for (const std::string& name : engine::SceneLoader::Of(*world).BuildList())
-        if (std::regex_match(name, kLevel)) levels.push_back(name);
+    BuildListLevels(assetsRoot, &levels, nullptr);
     return levels;
+}
+
+std::vector<std::string> LevelReport::MissingLevels(const std::string& assetsRoot) {
+    std::vector<std::string> levels;
+    BuildListLevels(assetsRoot, nullptr, &levels);
+    return levels;
+}
+
+std::string LevelReport::CheckedLevelsRoot() {
+    std::vector<std::string> present, missing;
+    BuildListLevels("", &present, &missing);
+    if (!present.empty() && missing.empty()) return "";
+    return std::string(M3_SOURCE_DIR) + "/tests/tools/assets";
 }
 
 LevelStats LevelReport::Run(const std::string& scene, const LevelReportOptions& options) {

@@ -128,14 +128,12 @@ OrderedJson ShownNumber(const engine::Text* label) {
     return label->text;
 }
 
-/// Whether a user-interface element lies at least partly inside its canvas.
+/// Whether a user-interface element is shown: its centre lies inside its canvas.
 bool OnScreen(const engine::SceneObject& object) {
     const engine::RectTransform* rect = object.Rect();
     const engine::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
     if (!canvas || !canvas->Object().Rect()) return false;
-    const engine::RectF r = rect->CanvasRect();
-    const engine::RectF c = canvas->Object().Rect()->CanvasRect();
-    return r.x < c.x + c.width && r.x + r.width > c.x && r.y < c.y + c.height && r.y + r.height > c.y;
+    return canvas->Object().Rect()->CanvasRect().Contains(rect->CanvasRect().Center());
 }
 
 }  // namespace

@@ -24,19 +24,54 @@ BotGameResult PlayTestLevel(const std::string& level, uint32_t seed) {
 
 }  // namespace
 
-TEST(BotGame, PlaysEachKindOfLevelToItsEnd) {
+TEST(BotGame, PlaysEachKindOfLevelToItsEndWithFiguresThatAgreeWithTheGoal) {
     struct Case {
         const char* level;
         const char* counter;
+        int moves;               // the level's moves (0 on the timed level)
+        std::vector<int> goals;  // its score goals
     };
-    for (const Case& c : {Case{"Level2", "Timer"}}) {
+    const Case cases[] = {{"Level1", "Moves", 20, {1500, 3000, 4500}},
+                          {"Level2", "Timer", 0, {2000, 3500, 5000}},
+                          {"Level3", "Moves", 25, {800, 1600, 2400}}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         const BotGameResult r = PlayTestLevel(c.level, 4);
         ASSERT_TRUE(r.finished) << r.problem;
         EXPECT_EQ(r.counter, c.counter);
         EXPECT_GT(r.movesUsed, 3);
-        EXPECT_GT(r.seconds, 1);
+        EXPECT_GT(r.score, 0);
         EXPECT_GT(r.frames, r.seconds * 60);
-        std::printf("%s\n", r.ToJson().dump().c_str());
+        int reached = 0;
+        for (int goal : c.goals) reached += r.score >= goal;
+        EXPECT_EQ(r.stars, reached);
+        // A moves level ends when its moves run out, or earlier at its last goal.
+        if (c.moves) {
+            EXPECT_TRUE(r.movesUsed == c.moves || r.score >= c.goals.back()) << r.ToJson().dump();
+        } else {
+            EXPECT_NEAR(r.seconds, 45, 0.5);
+        }
+        const engine::Json line = engine::Json::parse(r.ToJson().dump());
+        EXPECT_EQ(line["scene"], c.level);
+        EXPECT_EQ(line["seed"], 4);
+        for (const char* key : {"won", "score", "stars", "movesUsed", "seconds", "frames"})
+            EXPECT_TRUE(line.contains(key)) << key;
+        EXPECT_FALSE(line.contains("problem"));
     }
+}
+
+TEST(BotGame, ASeedGivesTheSameGameEveryTime) {
+    const std::string first = PlayTestLevel("Level1", 9).ToJson().dump();
+    EXPECT_EQ(PlayTestLevel("Level1", 9).ToJson().dump(), first);
+    EXPECT_NE(PlayTestLevel("Level1", 10).ToJson().dump(), first);
+}
+
+TEST(BotGame, ASceneOutsideTheBuildListIsNotPlayed) {
+    ToolWorldOptions options;
+    options.assetsRoot = tools_test::AssetsRoot();
+    auto world = MakeToolWorld(options);
+    const BotGameResult r = BotGame::Play(*world, "../scenes/Level1", 1);
+    EXPECT_FALSE(r.finished);
+    EXPECT_EQ(r.problem, "no scene named '../scenes/Level1' in the build list");
+    EXPECT_EQ(r.ToJson()["problem"], r.problem);
 }

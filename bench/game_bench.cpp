@@ -1,0 +1,118 @@
+// Headless game figures: frames of a 9 x 9 level during a cascade with every effect, and whole
+// bot games of Level1.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "board/Board.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "tools/Bot.h"
+#include "tools/BotGame.h"
+#include "tools/LevelReport.h"
+#include "tools/ToolWorld.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+/// The game's levels once they all exist, else the tools' test levels.
+const std::string& LevelAssets() {
+    static const std::string root = LevelReport::CheckedLevelsRoot();
+    return root;
+}
+
+/// A level being played by the bot, paused at the start of each cascade.
+class LevelInPlay {
+  public:
+    explicit LevelInPlay(uint32_t seed) {
+        ToolWorldOptions options;
+        options.assetsRoot = LevelAssets();
+        options.seed = seed;
+        world_ = MakeToolWorld(options);
+        bot_ = std::make_unique<Bot>(*world_);
+        engine::SceneManager::LoadScene("Level1");
+        world_->Step(kFrame);
+    }
+    /// Lets the bot play until its next swap has started a cascade; false when the level ends first.
+    bool ToNextCascade() {
+        const int swaps = bot_->Gestures();
+        for (int frame = 0; frame < 60 * 120; ++frame) {
+            bot_->Update();
+            world_->Step(kFrame);
+            const Board* board = world_->FindObjectOfType<Board>();
+            if (bot_->Done()) return false;
+            if (board && board->isRefilling && bot_->Gestures() > swaps) return true;
+        }
+        return false;
+    }
+    /// Steps frames until the cascade is over; the number of frames.
+    int StepCascade() {
+        int frames = 0;
+        for (const Board* board = world_->FindObjectOfType<Board>();
+             board && board->isRefilling && frames < 6000; board = world_->FindObjectOfType<Board>()) {
+            world_->Step(kFrame);
+            ++frames;
+        }
+        return frames;
+    }
+
+  private:
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<Bot> bot_;
+};
+
+// Frames of Level1 (9 x 9) while a swap's cascade clears, blasts, collapses and refills, with the
+// particle effects and sounds of every cleared piece. Each iteration is one whole cascade; the
+// figure is the time per frame.
+void BM_LevelFrame(benchmark::State& state) {
+    std::unique_ptr<LevelInPlay> level;
+    uint32_t seed = 1;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!level || !level->ToNextCascade()) {
+            level = std::make_unique<LevelInPlay>(seed++);
+            if (!level->ToNextCascade()) {
+                state.SkipWithError("the level never reached a cascade");
+                break;
+            }
+        }
+        state.ResumeTiming();
+        frames += level->StepCascade();
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["frame_time"] = benchmark::Counter(
+        static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
+
+// One complete bot game of Level1 at 60 frames a second, from the scene load in a fresh world to
+// the settled board after the end: the figure is games per second.
+void BM_BotGame(benchmark::State& state) {
+    uint32_t seed = 1;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        ToolWorldOptions options;
+        options.assetsRoot = LevelAssets();
+        options.seed = seed;
+        auto world = MakeToolWorld(options);
+        const BotGameResult result = BotGame::Play(*world, "Level1", seed++);
+        if (!result.finished) {
+            state.SkipWithError(result.problem.c_str());
+            break;
+        }
+        frames += result.frames;
+        benchmark::DoNotOptimize(result.score);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["frames_per_game"] = benchmark::Counter(
+        static_cast<double>(frames) / static_cast<double>(std::max<int64_t>(state.iterations(), 1)));
+}
+BENCHMARK(BM_BotGame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
