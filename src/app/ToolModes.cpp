@@ -70,7 +70,12 @@ int RunReport(const AppOptions& o) {
     else
         std::cout << LevelReport::Table(levels);
     int unfinished = 0;
-    for (const LevelStats& s : levels) unfinished += s.unfinished;
+    for (const LevelStats& s : levels) {
+        unfinished += s.unfinished;
+        if (s.unfinished)
+            std::fprintf(stderr, "match3: %s: %d of %d games did not finish; the first: %s\n",
+                         s.scene.c_str(), s.unfinished, s.games, s.firstProblem.c_str());
+    }
     return unfinished ? 1 : 0;
 }
 

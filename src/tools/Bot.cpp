@@ -128,6 +128,11 @@ void Bot::Play(Board& board) {
     // Act as soon as the board takes a swap, even while refilled pieces still drop into place;
     // the best swap whose cells the pointer reaches (a window may still cover part of the board).
     if (!BoardWatch::TakesInput(board)) return;
+    // While the board stays covered, look again only every few frames.
+    if (coveredFrames_ > 0 && coveredFrames_ % kCoveredRecheckFrames != 0) {
+        ++coveredFrames_;
+        return;
+    }
     std::vector<Move> moves = MoveFinder::Moves(BoardView::Of(board));
     std::stable_sort(moves.begin(), moves.end(), MoveFinder::Better);
     const Move* chosen = nullptr;
@@ -139,7 +144,9 @@ void Bot::Play(Board& board) {
             break;
         }
     }
-    if (!chosen) return;  // none: the board shuffles itself after a cascade, or a window covers it
+    // None: the board shuffles itself after a cascade, or a window covers the board.
+    coveredFrames_ = (!chosen && !moves.empty()) ? coveredFrames_ + 1 : 0;
+    if (!chosen) return;
     events.PointerDownAtWorld(from_);
     gestureStep_ = 1;
     ++gestures_;

@@ -39,6 +39,9 @@ class Bot {
     /// Scaled game time when the board was set up and when the level ended (-1 until then).
     double StartTime() const { return startTime_; }
     double EndTime() const { return endTime_; }
+    /// Frames in a row, up to now, in which the board took a swap and had some but the user
+    /// interface covered every one (a window left over the board).
+    int CoveredFrames() const { return coveredFrames_; }
     /// Start presses made (more than one when an earlier press did not start the level).
     int StartPresses() const { return startPresses_; }
 
@@ -46,6 +49,8 @@ class Bot {
     static constexpr int kAnswerFrames = 10;
     /// Frames between two presses of Start.
     static constexpr int kStartRetryFrames = 120;
+    /// Frames between two looks at a board whose swaps the user interface covers.
+    static constexpr int kCoveredRecheckFrames = 10;
     /// Frames the Start button must stay in place before the bot presses it.
     static constexpr int kStillFrames = 3;
 
@@ -76,6 +81,7 @@ class Bot {
     int gestures_ = 0;
     int clearingSwaps_ = 0;
     int startPresses_ = 0;
+    int coveredFrames_ = 0;
     bool justSettled_ = false;
     double startTime_ = -1;
     double endTime_ = -1;

@@ -57,10 +57,16 @@ BotGameResult BotGame::Play(engine::World& world, const std::string& scene, uint
         result.counter = engine::EnumName(goal->levelCounter);
     }
     result.finished = bot.Done();
-    if (!result.finished)
-        result.problem =
-            bot.GetPhase() == Bot::Phase::Starting
-                ? "the bot could not start the level (no Start button it could press)"
-                : "the level did not end within " + std::to_string(options.maxFrames) + " frames";
+    if (!result.finished) {
+        const std::string limit =
+            "the level did not end within " + std::to_string(options.maxFrames) + " frames";
+        if (bot.GetPhase() == Bot::Phase::Starting)
+            result.problem = "the bot could not start the level (no Start button it could press)";
+        else if (bot.CoveredFrames() > 0)
+            result.problem = limit + ": for the last " + std::to_string(bot.CoveredFrames()) +
+                             " the user interface covered every swap the board offered";
+        else
+            result.problem = limit;
+    }
     return result;
 }

@@ -32,6 +32,7 @@ LevelStats LevelStats::Of(const std::string& scene, const std::vector<BotGameRes
         if (s.counter.empty()) s.counter = g.counter;
         s.wins += g.won;
         s.unfinished += !g.finished;
+        if (!g.finished && s.firstProblem.empty()) s.firstProblem = g.problem;
         sum += g.score;
         s.scoreMin = std::min(s.scoreMin, g.score);
         s.scoreMax = std::max(s.scoreMax, g.score);

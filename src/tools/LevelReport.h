@@ -18,6 +18,8 @@ struct LevelStats {
     int wins = 0;
     /// Games that did not reach their end (a stuck level or one the bot could not start).
     int unfinished = 0;
+    /// Why the first unfinished game did not finish.
+    std::string firstProblem;
     double scoreMean = 0;
     /// Standard deviation of the score over the games.
     double scoreSpread = 0;

@@ -105,3 +105,30 @@ TEST(Bot, PressesStartOnlyWhenThePointerCanReachIt) {
     EXPECT_EQ(bot.StartPresses(), 1);
     EXPECT_EQ(bot.GetPhase(), Bot::Phase::Playing);
 }
+
+TEST(Bot, SwapsOnlyWhereThePointerReachesTheBoard) {
+    BotWorld w(5);
+    Bot bot(w.world);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            bot.Update();
+            w.world.Step(1.0f / 60);
+        }
+    };
+    frames(600);
+    ASSERT_EQ(bot.GetPhase(), Bot::Phase::Playing);
+    ASSERT_GT(bot.ClearingSwaps(), 2);
+    engine::SceneObject* cover = nullptr;
+    for (engine::SceneObject* o : w.world.Objects())
+        if (o && o->Name() == "Cover") cover = o;
+    cover->SetActive(true);  // a full-screen panel over the board
+    frames(120);
+    const int gestures = bot.Gestures();
+    frames(300);
+    EXPECT_EQ(bot.Gestures(), gestures);
+    EXPECT_GT(bot.CoveredFrames(), 200);
+    cover->SetActive(false);
+    frames(300);
+    EXPECT_GT(bot.Gestures(), gestures);
+    EXPECT_EQ(bot.CoveredFrames(), 0);
+}
