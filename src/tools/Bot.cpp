@@ -12,7 +12,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "game/GameManager.h"
+#include "presentation/MessageWindowBase.h"
+#include "presentation/RectXformMover.h"
 #include "tools/BoardWatch.h"
+#include "tools/StateDump.h"
 
 namespace {
 
@@ -28,6 +31,14 @@ bool StartsTheLevel(const engine::Button& button) {
 bool Bot::LevelIsOver() const {
     const GameManager* manager = world_.FindObjectOfType<GameManager>();
     return manager && manager->IsGameOver();
+}
+
+bool Bot::ResultShown() const {
+    for (const MessageWindowBase* window : world_.FindObjectsOfType<MessageWindowBase>()) {
+        const auto* mover = window->GetComponent<RectXformMover>();
+        if (StateDump::IsShown(window->Object()) && !(mover && mover->IsMoving())) return true;
+    }
+    return false;
 }
 
 bool Bot::Reachable(engine::Vec2 world) const {
@@ -46,7 +57,10 @@ void Bot::Update() {
             if (board) Play(*board);
             break;
         case Phase::Ending:
-            if (!board || (BoardWatch::IsIdle(*board) && !board->isRefilling)) phase_ = Phase::Done;
+            // The result comes once the board has settled and a message window has slid on.
+            if (!board || (BoardWatch::IsIdle(*board) && !board->isRefilling)) {
+                if (ResultShown() || ++resultWait_ > kResultWaitFrames) phase_ = Phase::Done;
+            }
             break;
         case Phase::Done:
             break;

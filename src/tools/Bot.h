@@ -20,7 +20,7 @@ class Bot {
     enum class Phase {
         Starting,  // pressing Start until the board is set up
         Playing,   // swapping until the level is over
-        Ending,    // the level is over; waiting for the board to settle
+        Ending,    // the level is over; waiting for the board to settle and the result window
         Done
     };
 
@@ -49,6 +49,9 @@ class Bot {
     static constexpr int kAnswerFrames = 10;
     /// Frames between two presses of Start.
     static constexpr int kStartRetryFrames = 120;
+    /// Frames the bot waits, once the board has settled, for a result window to come to rest on
+    /// screen (a scene without one ends the game when they are up).
+    static constexpr int kResultWaitFrames = 300;
     /// Frames between two looks at a board whose swaps the user interface covers.
     static constexpr int kCoveredRecheckFrames = 10;
     /// Frames the Start button must stay in place before the bot presses it.
@@ -63,6 +66,8 @@ class Bot {
     bool Reachable(engine::Vec2 world) const;
     /// The game manager's verdict that the level is over.
     bool LevelIsOver() const;
+    /// A message window has come to rest on screen.
+    bool ResultShown() const;
 
     engine::World& world_;
     Phase phase_ = Phase::Starting;
@@ -82,6 +87,7 @@ class Bot {
     int clearingSwaps_ = 0;
     int startPresses_ = 0;
     int coveredFrames_ = 0;
+    int resultWait_ = 0;
     bool justSettled_ = false;
     double startTime_ = -1;
     double endTime_ = -1;

@@ -128,14 +128,6 @@ OrderedJson ShownNumber(const engine::Text* label) {
     return label->text;
 }
 
-/// Whether a user-interface element is shown: its centre lies inside its canvas.
-bool OnScreen(const engine::SceneObject& object) {
-    const engine::RectTransform* rect = object.Rect();
-    const engine::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
-    if (!canvas || !canvas->Object().Rect()) return false;
-    return canvas->Object().Rect()->CanvasRect().Contains(rect->CanvasRect().Center());
-}
-
 }  // namespace
 
 OrderedJson StateDump::Game() const {
@@ -181,7 +173,7 @@ OrderedJson StateDump::Ui() const {
     out["texts"] = texts;
     OrderedJson windows = OrderedJson::array();
     for (const MessageWindowBase* window : world_.FindObjectsOfType<MessageWindowBase>())
-        if (OnScreen(window->Object())) windows.push_back(window->Object().Name());
+        if (IsShown(window->Object())) windows.push_back(window->Object().Name());
     out["messageWindows"] = windows;
     const Timer* timer = world_.FindObjectOfType<Timer>();
     const engine::Image* clock = timer ? timer->clockImage.Get() : nullptr;
@@ -258,4 +250,11 @@ OrderedJson StateDump::BoardState() const {
     out["isRefilling"] = board->isRefilling;
     out["isSwiping"] = board->isSwiping;
     return out;
+}
+
+bool StateDump::IsShown(const engine::SceneObject& object) {
+    const engine::RectTransform* rect = object.Rect();
+    const engine::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+    if (!canvas || !canvas->Object().Rect()) return false;
+    return canvas->Object().Rect()->CanvasRect().Contains(rect->CanvasRect().Center());
 }

@@ -10,8 +10,9 @@
 #include "engine/platform/Json.h"
 
 namespace engine {
+class SceneObject;
 class World;
-}
+}  // namespace engine
 class Board;
 class GamePiece;
 class Tile;
@@ -46,6 +47,8 @@ class StateDump {
     /// Every active text label by object name, the message windows on screen, the timer's fill.
     engine::OrderedJson Ui() const;
 
+    /// Whether a user-interface element is on screen: its centre lies inside its canvas.
+    static bool IsShown(const engine::SceneObject& object);
     /// A piece as one token: the colour's first letter (N for None), then r, c or a for a row,
     /// column or adjacent bomb; * for a colour bomb, @ for a collectible, . for no piece.
     static std::string PieceToken(const GamePiece* piece);

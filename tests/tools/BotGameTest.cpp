@@ -7,16 +7,19 @@
 #include "engine/core/World.h"
 #include "game/LevelGoal.h"
 #include "tools/BotGame.h"
+#include "tools/StateDump.h"
 #include "tools/ToolWorld.h"
 
 namespace {
 
-BotGameResult PlayTestLevel(const std::string& level, uint32_t seed) {
+/// Plays one game; `windows` receives the message windows on screen at its end.
+BotGameResult PlayTestLevel(const std::string& level, uint32_t seed, engine::Json* windows = nullptr) {
     ToolWorldOptions options;
     options.assetsRoot = tools_test::AssetsRoot();
     options.seed = seed;
     auto world = MakeToolWorld(options);
     BotGameResult result = BotGame::Play(*world, level, seed);
+    if (windows) *windows = engine::Json::parse(StateDump(*world).Ui()["messageWindows"].dump());
     for (const auto& line : world->Logs().Lines())
         EXPECT_EQ(line.level, engine::LogLevel::Info) << level << ": " << line.text;
     return result;
@@ -36,8 +39,12 @@ TEST(BotGame, PlaysEachKindOfLevelToItsEndWithFiguresThatAgreeWithTheGoal) {
                           {"Level3", "Moves", 25, {800, 1600, 2400}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        const BotGameResult r = PlayTestLevel(c.level, 4);
+        engine::Json windows;
+        const BotGameResult r = PlayTestLevel(c.level, 4, &windows);
         ASSERT_TRUE(r.finished) << r.problem;
+        // The game ends with the result window on screen: the win window, or the goal window
+        // showing the loss.
+        EXPECT_EQ(windows, engine::Json{r.won ? "WinWindow" : "MessageWindow"});
         EXPECT_EQ(r.counter, c.counter);
         EXPECT_GT(r.movesUsed, 3);
         EXPECT_GT(r.score, 0);
