@@ -18,8 +18,9 @@ struct ValuesOnly : LoadContext {
 Json ParseJson(std::string_view text) {
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        // nlohmann's text reads "[json.exception.parse_error.101] parse error at line 1, ...".
+    } catch (const Json::exception& e) {
+        // Syntax errors and numbers too large for a double ("1e400") alike. nlohmann's text reads
+        // "[json.exception.parse_error.101] parse error at line 1, ...".
         std::string what = e.what();
         if (const size_t p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
         throw JsonError("not valid JSON: " + what);

@@ -80,7 +80,8 @@ void Event::Invoke(const Arg& value) const {
             continue;
         }
         const Arg& arg = std::holds_alternative<std::monostate>(call.arg) ? value : call.arg;
-        InvokeMethod(*target, call.method, arg);
+        // A failing call is logged under its own component and the event's later calls still run.
+        GuardHook(target, call.method.c_str(), [&] { InvokeMethod(*target, call.method, arg); });
     }
     for (const auto& fn : listeners) fn(value);
 }

@@ -25,10 +25,25 @@ std::string ArgToString(const Arg& arg) {
     return "";
 }
 
+namespace {
+// Doubles of this magnitude or more round to infinity as floats.
+constexpr double kFloatLimit = 0x1.ffffffp+127;
+bool FitsFloat(double d) {
+    return std::fabs(d) < kFloatLimit;
+}
+}  // namespace
+
 Arg ArgFromJson(const Json& v) {
     if (v.is_boolean()) return v.get<bool>();
-    if (v.is_number_integer()) return static_cast<int>(v.get<int64_t>());
-    if (v.is_number()) return v.get<float>();
+    if (v.is_number_integer()) {
+        const bool fits = v.is_number_unsigned()
+                              ? v.get<uint64_t>() <= INT32_MAX
+                              : v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
+        // An integer too large for an int stays the number it is rather than wrapping around.
+        return fits ? Arg(static_cast<int>(v.get<int64_t>())) : Arg(static_cast<float>(v.get<double>()));
+    }
+    // A number past the float range gives no argument rather than an infinite one.
+    if (v.is_number()) return FitsFloat(v.get<double>()) ? Arg(static_cast<float>(v.get<double>())) : Arg();
     if (v.is_string()) return v.get<std::string>();
     return std::monostate{};
 }
@@ -121,7 +136,8 @@ void LoadInt(int& dst, const Json& v, LoadContext& ctx) {
 
 void LoadFloat(float& dst, const Json& v, LoadContext& ctx) {
     if (!v.is_number()) ctx.Fail("expected a number");
-    dst = v.get<float>();
+    if (!FitsFloat(v.get<double>())) ctx.Fail("number out of range");
+    dst = static_cast<float>(v.get<double>());
 }
 
 void LoadString(std::string& dst, const Json& v, LoadContext& ctx) {
@@ -131,8 +147,9 @@ void LoadString(std::string& dst, const Json& v, LoadContext& ctx) {
 
 namespace {
 float Number(const Json& v, LoadContext& ctx) {
-    if (!v.is_number()) ctx.Fail("expected a number");
-    return v.get<float>();
+    float f = 0;
+    LoadFloat(f, v, ctx);
+    return f;
 }
 float Member(const Json& v, const char* key, float fallback, LoadContext& ctx) {
     auto it = v.find(key);
@@ -276,7 +293,7 @@ void LoadEvent(Event& dst, const Json& v, LoadContext& ctx) {
             } else if (key == "arg") {
                 call.arg = ArgFromJson(*it);
                 if (std::holds_alternative<std::monostate>(call.arg))
-                    ctx.Fail("'arg' is a bool, number or string");
+                    ctx.Fail("'arg' is a bool, a number in range or a string");
             } else {
                 ctx.Fail("unknown key '" + key + "' in a call");
             }

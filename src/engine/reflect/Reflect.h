@@ -12,8 +12,10 @@
 // Vec3, Color, std::vector of these, Ref<SceneObject>, Ref<component>, AssetRef<asset>, nested
 // records (plain types with a Reflect(Reflector&) member) and Event.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <span>
@@ -436,6 +438,23 @@ const FieldOps& OpsFor() {
     return ops;
 }
 
+namespace detail {
+/// A number as an int or a float, saturating at the type's limits (NaN gives 0).
+template <typename A>
+A NumberTo(double d) {
+    if constexpr (std::is_same_v<A, bool>) {
+        return d != 0;
+    } else {
+        if (std::isnan(d)) return A{};
+        constexpr double lo = static_cast<double>(std::numeric_limits<A>::lowest());
+        constexpr double hi = static_cast<double>(std::numeric_limits<A>::max());
+        return d <= lo   ? std::numeric_limits<A>::lowest()
+               : d >= hi ? std::numeric_limits<A>::max()
+                         : static_cast<A>(d);
+    }
+}
+}  // namespace detail
+
 template <typename A>
 A ConvertArg(const Arg& a) {
     if constexpr (std::is_same_v<A, std::string>) {
@@ -444,10 +463,10 @@ A ConvertArg(const Arg& a) {
     } else {
         if (auto* b = std::get_if<bool>(&a)) return static_cast<A>(*b);
         if (auto* i = std::get_if<int>(&a)) return static_cast<A>(*i);
-        if (auto* f = std::get_if<float>(&a)) return static_cast<A>(*f);
+        if (auto* f = std::get_if<float>(&a)) return detail::NumberTo<A>(*f);
         if (auto* s = std::get_if<std::string>(&a)) {
             try {
-                return static_cast<A>(std::stod(*s));
+                return detail::NumberTo<A>(std::stod(*s));
             } catch (...) {
                 return A{};
             }

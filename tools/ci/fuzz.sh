@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Bounded fuzz smoke: builds the libFuzzer targets (clang, ASan + UBSan) in their own build folder
+# and runs each from its committed corpus for a fixed time. A crash, a hang (one input running
+# longer than FUZZ_TIMEOUT seconds), a leak or undefined behaviour fails the pass; the input that
+# found it is kept under BUILD/fuzz-out/ for adding to tests/fuzz/corpus/<target>/ with the fix.
+#
+#   tools/ci/fuzz.sh [TARGET...]     (default: every target)
+#   FUZZ_SECONDS=60 FUZZ_JOBS=$(nproc) FUZZ_TIMEOUT=10 FUZZ_BUILD_DIR=build-fuzz
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source tools/setup/deps.sh
+# Only this pass needs clang and its fuzzer and sanitizer runtimes.
+m3_install_packages "${M3_PACKAGES[@]}" clang libclang-rt-dev
+
+BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
+SECONDS_EACH=${FUZZ_SECONDS:-60}
+JOBS=${FUZZ_JOBS:-$(nproc)}
+TIMEOUT=${FUZZ_TIMEOUT:-10}
+OUT=$BUILD/fuzz-out
+
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DM3_FUZZ=ON -DM3_WERROR=ON -DM3_COMPILE_JOBS="${FUZZ_COMPILE_JOBS:-$(nproc)}" >/dev/null
+cmake --build "$BUILD"
+
+if [ $# -gt 0 ]; then
+    targets=("$@")
+else
+    targets=()
+    for f in tests/fuzz/*_fuzz.cpp; do
+        n=$(basename "$f" _fuzz.cpp)
+        targets+=("$n")
+    done
+fi
+
+rm -rf "$OUT"
+mkdir -p "$OUT"
+# The targets write their inputs to a data folder: on a memory file system the flushes to disk
+# that every save makes cost nothing, so the time goes to fuzzing.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:allocator_may_return_null=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+run_one() {
+    local name=$1
+    local exe=$BUILD/tests/fuzz/fuzz_$name
+    local seeds=tests/fuzz/corpus/$name
+    mkdir -p "$OUT/$name/corpus"
+    cat tests/fuzz/json.dict >"$OUT/$name/dict"
+    if [ -f "tests/fuzz/$name.dict" ]; then cat "tests/fuzz/$name.dict" >>"$OUT/$name/dict"; fi
+    # New inputs go to the scratch corpus (first folder); the committed seeds are only read.
+    "$exe" "$OUT/$name/corpus" "$seeds" -max_total_time="$SECONDS_EACH" -timeout="$TIMEOUT" \
+        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$OUT/$name/" -dict="$OUT/$name/dict" \
+        >"$OUT/$name/log" 2>&1 && echo 0 >"$OUT/$name/status" || echo $? >"$OUT/$name/status"
+}
+
+for name in "${targets[@]}"; do
+    [ -x "$BUILD/tests/fuzz/fuzz_$name" ] || { echo "error: no fuzz target '$name'" >&2; exit 2; }
+done
+echo "== fuzzing ${targets[*]}: ${SECONDS_EACH} s each, $JOBS at a time"
+for name in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do wait -n || true; done
+    run_one "$name" &
+done
+wait
+
+failed=0
+summary=$OUT/summary.txt
+printf '%-16s %12s %10s %8s  %s\n' target executions "exec/s" corpus result >"$summary"
+for name in "${targets[@]}"; do
+    status=$(cat "$OUT/$name/status" 2>/dev/null || echo 99)
+    log=$OUT/$name/log
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+    corpus=$(find "$OUT/$name/corpus" "tests/fuzz/corpus/$name" -type f | wc -l)
+    result=ok
+    if [ "$status" -ne 0 ]; then
+        result="FAILED (exit $status)"
+        failed=1
+    fi
+    printf '%-16s %12s %10s %8s  %s\n' "$name" "${runs:-?}" "${rate:-?}" "$corpus" "$result" >>"$summary"
+    if [ "$status" -ne 0 ]; then
+        echo "---- fuzz_$name failed; last lines of $log:" >&2
+        tail -n 60 "$log" >&2
+        ls "$OUT/$name"/crash-* "$OUT/$name"/timeout-* "$OUT/$name"/leak-* "$OUT/$name"/oom-* 2>/dev/null >&2 || true
+    fi
+done
+cat "$summary"
+exit "$failed"
