@@ -1,6 +1,8 @@
 #pragma once
 // DataManager: the component through which the menu screens read and change the player's name and
-// volumes and load and save them (the save file itself is JsonSaver's).
+// volumes and load and save them (the save file itself is JsonSaver's). A save file that cannot be
+// read or written gets one warning and play goes on with the values in memory; a file that exists
+// but could not be read at all is never written over.
 
 #include <string>
 
@@ -16,9 +18,9 @@ class DataManager : public engine::Component {
     void OnCreate() override;
     void Reflect(engine::Reflector& r) override;
 
-    /// Writes the record to the save file.
+    /// Writes the record to the save file (a failure is warned about once, until a save succeeds).
     void Save();
-    /// Reads the save file into the record when it is valid.
+    /// Reads the save file into the record when it is valid (a failure is warned about once).
     void Load();
 
     float MasterVolume() const { return _saveData.masterVolume; }
@@ -31,8 +33,12 @@ class DataManager : public engine::Component {
     void SetPlayerName(const std::string& name) { _saveData.playerName = name; }
 
   private:
+    void Warn(const std::string& text);
+
     SaveData _saveData;
     JsonSaver _jsonSaver;
+    std::string _lastWarning;  // the same failure is not repeated on every load or save
+    bool _keepFile = false;    // the file exists but could not be read: it may hold good data
 };
 
 }  // namespace LevelManagement::Data

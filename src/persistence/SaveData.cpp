@@ -73,7 +73,8 @@ void SaveData::FillFromJson(const std::string& json) {
     FloatJson parsed;
     try {
         parsed = FloatJson::parse(json);
-    } catch (const FloatJson::parse_error& e) {
+    } catch (const FloatJson::exception& e) {
+        // Syntax errors and numbers past the float range ("1e39") alike.
         throw SaveFormatError(std::string("not JSON: ") + e.what());
     }
     if (!parsed.is_object()) throw SaveFormatError("not a JSON object");

@@ -137,8 +137,8 @@ TEST(Screens, ASaveFileThatIsNotJsonIsReportedAndPlayGoesOnWithTheFileUntouched)
     game.MakeManager();
     game.world.StepFrames(3, kFrame);
     EXPECT_TRUE(game.world.Logs().Contains("saveData1.sav' is not a save file: not JSON"));
-    EXPECT_EQ(game.world.Logs().Lines().at(0).level, engine::LogLevel::Error);
-    EXPECT_EQ(game.NameField()->GetText(), "");
+    EXPECT_EQ(game.world.Logs().Lines().at(0).level, engine::LogLevel::Warning);
+    EXPECT_EQ(game.NameField()->GetText(), "Player");  // the menu goes on with the record's values
     EXPECT_EQ(game.Data()->PlayerName(), "Player");
     EXPECT_EQ(ReadSave(), garbage);
     SettingsMenu::Open();

@@ -1,6 +1,6 @@
-// Faults in one component stay in it: an exception escaping any hook, routine, delayed call or
-// scene call is logged with the component's type and object name, and the rest of the frame and
-// the following frames go on for everything else.
+// Faults in one component stay in it: in a running scene loaded from a scene file, an exception
+// escaping any hook, routine, delayed call or scene call is logged with the component's type and
+// object name, and the rest of the frame and the following frames go on for everything else.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/reflect/Event.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/testing/TestWorld.h"
 
 using namespace engine;
 
@@ -18,7 +19,6 @@ namespace {
 /// Throws from the one moment it is told to.
 struct Faulty : Component {
     std::string where;
-    explicit Faulty(std::string w = "") : where(std::move(w)) {}
     void Fail(const char* moment) {
         if (where == moment) throw std::runtime_error(std::string("broke in ") + moment);
     }
@@ -35,7 +35,10 @@ struct Faulty : Component {
     void OnDisable() override { Fail("OnDisable"); }
     void OnDestroy() override { Fail("OnDestroy"); }
     void Explode() { throw std::runtime_error("broke in Explode"); }
-    void Reflect(Reflector& r) override { r.Method("Explode", &Faulty::Explode); }
+    void Reflect(Reflector& r) override {
+        r.Field("where", where);
+        r.Method("Explode", &Faulty::Explode);
+    }
     Routine BreaksLater() {
         co_await NextFrame{};
         throw std::runtime_error("broke in a routine");
@@ -82,28 +85,36 @@ TEST(ContainedFaults, AnExceptionAnywhereIsLoggedWithTypeAndObjectAndPlayGoesOn)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
-        World world;
-        world.Logs().SetEcho(false);
+        test::TestWorld tw;
+        World& world = tw;
         world.Types().Add<Faulty>("Faulty");
         world.Types().Add<Healthy>("Healthy");
-        auto* before = world.CreateObject("Before")->AddComponent<Healthy>();
-        SceneObject* bad = world.CreateObject("Bad");
-        bad->AddComponent<Faulty>(c.where);
-        auto* after = world.CreateObject("After")->AddComponent<Healthy>();
-        if (std::string(c.where) == "scene call") {
-            // A button's calls: the failing one first, then one that must still run.
-            before->onSecondFrame.calls = {{{}, "Faulty", "", "Explode", {}}, {{}, "", "After", "Note", {}}};
-        }
+        // A button's calls: the failing one first, then one that must still run.
+        const std::string calls = std::string(c.where) == "scene call"
+                                      ? R"([{"component": "Faulty", "method": "Explode"},
+                                           {"object": "After", "method": "Note"}])"
+                                      : "[]";
+        ASSERT_TRUE(tw.LoadSceneText("Faults", R"({"objects": [
+            {"name": "Before", "components": [{"type": "Healthy", "fields": {"onSecondFrame": )" +
+                                                   calls + R"(}}]},
+            {"name": "Bad", "components": [{"type": "Faulty", "fields": {"where": ")" +
+                                                   c.where + R"("}}]},
+            {"name": "After", "components": [{"type": "Healthy"}]}]})"))
+            << tw.LogDump();
+        auto* before = world.FindObject("Before")->GetComponent<Healthy>();
+        auto* after = world.FindObject("After")->GetComponent<Healthy>();
+        SceneObject* bad = world.FindObject("Bad");
+        const int64_t loadFrames = world.GetClock().frameCount;
 
         for (int frame = 1; frame <= 6; ++frame) {
             if (frame == 4) bad->SetActive(false);
             if (frame == 5) Destroy(bad);
-            world.Step(1 / 60.f);
+            tw.Step();
         }
 
         EXPECT_EQ(before->updates, 6);
         EXPECT_EQ(after->updates, 6);
-        EXPECT_EQ(world.GetClock().frameCount, 6);
+        EXPECT_EQ(world.GetClock().frameCount, loadFrames + 6);
         if (std::string(c.where) == "scene call") {
             EXPECT_EQ(after->noted, 1);
         }

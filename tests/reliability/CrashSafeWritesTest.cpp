@@ -1,7 +1,6 @@
-// Crash-safe writes: a writer process saves the stored settings (and every other file the game
-// writes) over and over and is killed with SIGKILL at random moments. After every kill each file
-// must hold the complete content of the last save begun or of the one before it, read back
-// through the game's own loader without a warning.
+// Crash-safe writes: a writer process saves the stored settings and the save file over and over and is killed
+// with SIGKILL at random moments. After every kill each file must hold the complete content of the last save
+// begun or of the one before it, read back through the game's own loader without a warning.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -25,8 +25,12 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Prefs.h"
 #include "engine/testing/TempFolder.h"
+#include "persistence/JsonSaver.h"
+#include "persistence/SaveData.h"
 
 using namespace engine;
+using LevelManagement::Data::JsonSaver;
+using LevelManagement::Data::SaveData;
 namespace fs = std::filesystem;
 
 namespace {
@@ -34,6 +38,14 @@ namespace {
 constexpr int kKills = 250;
 constexpr int kLevels = 200;  // unlock flags, so each save is a few kilobytes long
 constexpr uint32_t kSeed = 20240611;
+const std::string kPadding(2000, '~');  // a long name, so each save is a few kilobytes too
+
+void SaveGeneration(int n) {
+    SaveData d;
+    d.playerName = std::to_string(n) + " " + kPadding;
+    d.musicVolume = static_cast<float>(n % 100) / 100;
+    JsonSaver().Save(d);
+}
 
 /// One file the game writes: how generation 0 is made, how the writer saves generation n, and
 /// how the checker reads back which generation the file holds (nullopt, with the reason, when it
@@ -63,6 +75,24 @@ std::vector<SavedFile> SavedFiles() {
              }
              return Prefs::GetInt("HiScore");
          }},
+        {"saveData1.sav", [] { SaveGeneration(0); }, SaveGeneration,
+         [](std::string& problem) -> std::optional<int> {
+             SaveData d;
+             try {
+                 if (!JsonSaver().Load(d)) problem = "no save file";
+             } catch (const std::exception& e) {
+                 problem = e.what();
+             }
+             for (const auto& line : World::Current().Logs().Lines()) problem += line.text + "\n";
+             if (!problem.empty()) return std::nullopt;
+             const int n = std::atoi(d.playerName.c_str());
+             if (d.playerName != std::to_string(n) + " " + kPadding ||
+                 d.musicVolume != static_cast<float>(n % 100) / 100) {
+                 problem = "holds another record";
+                 return std::nullopt;
+             }
+             return n;
+         }},
     };
 }
 
@@ -84,7 +114,9 @@ std::vector<SavedFile> SavedFiles() {
 TEST(CrashSafeWrites, EveryFileIsTheOldOrTheNewSaveAfterEachKill) {
     engine::test::TempFolder data;
     std::mt19937 random(kSeed);
-    std::uniform_int_distribution<int> delayMicros(0, 3000);
+    std::uniform_int_distribution<int> wholeGenerations(0, 1);
+    std::uniform_real_distribution<double> partOfGeneration(0, 1.2);
+    double generationMicros = 1000;                 // how long the writer takes for one generation, measured
     std::vector<int> held(SavedFiles().size(), 0);  // generation each file held at the last check
     int halfWritten = 0;                            // kills that left a temporary file behind
     {
@@ -104,11 +136,20 @@ TEST(CrashSafeWrites, EveryFileIsTheOldOrTheNewSaveAfterEachKill) {
             Writer(data.Path(), start, fds[1]);
         }
         ::close(fds[1]);
-        // Wait until the writer has begun, then let it write for a random while.
+        // Wait until the writer has begun and written 0 or 1 whole generation, then kill it
+        // at a random point of the next one (the time a generation takes is measured as it goes).
+        using Clock = std::chrono::steady_clock;
         int begun = 0;
         ASSERT_EQ(::read(fds[0], &begun, sizeof begun), static_cast<ssize_t>(sizeof begun))
             << "kill " << kill;
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+        for (int whole = wholeGenerations(random); whole > 0; --whole) {
+            const auto before = Clock::now();
+            ASSERT_EQ(::read(fds[0], &begun, sizeof begun), static_cast<ssize_t>(sizeof begun));
+            const double took = std::chrono::duration<double, std::micro>(Clock::now() - before).count();
+            generationMicros = 0.8 * generationMicros + 0.2 * took;
+        }
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(static_cast<int64_t>(partOfGeneration(random) * generationMicros)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -133,10 +174,11 @@ TEST(CrashSafeWrites, EveryFileIsTheOldOrTheNewSaveAfterEachKill) {
             EXPECT_GE(*n, held[i]) << files[i].name << " went back to an older save";
             held[i] = *n;
         }
-        ASSERT_FALSE(fs::exists(data / "prefs.json.damaged")) << "a save was found damaged";
+        ASSERT_FALSE(fs::exists(data / "prefs.json.damaged")) << "the stored settings were found damaged";
     }
     // Some kills must land inside a write for the test to mean anything.
     EXPECT_GT(halfWritten, 0);
-    std::printf("[ figures  ] %d kills survived, %d of them in the middle of a write; last save %d\n", kKills,
-                halfWritten, held[0]);
+    std::printf(
+        "[ figures  ] %d kills survived, %d of them in the middle of a write; saves completed: %d and %d\n",
+        kKills, halfWritten, held[0], held[1]);
 }

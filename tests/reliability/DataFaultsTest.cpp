@@ -1,21 +1,25 @@
-// Bad surroundings for the game's files: a read-only or missing data folder, a full disk, a file
-// that is a folder, a huge or binary file. Each gets one clear warning, play goes on with the
-// values in memory, and good data on disk is never replaced with defaults.
+// Bad surroundings for the game's files (stored settings and save file): a read-only or missing
+// data folder, a full disk, a file that is a folder, a huge or binary file. Each gets one clear
+// warning, play goes on with the values in memory, and good data on disk is never replaced with
+// defaults.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "ChildProcess.h"
 #include "engine/core/World.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Prefs.h"
 #include "engine/testing/TempFolder.h"
+#include "persistence/DataManager.h"
 
 using namespace engine;
 using engine::test::TempFolder;
-using reliability::ChildOptions;
+using LevelManagement::Data::DataManager;
 using reliability::Report;
 using reliability::RunInChild;
 namespace fs = std::filesystem;
@@ -23,12 +27,10 @@ namespace fs = std::filesystem;
 namespace {
 
 const char kGoodPrefs[] = "{\n  \"HiScore\": 1200,\n  \"Level\": 3\n}\n";
-
-int Warnings(World& world) {
-    int n = 0;
-    for (const auto& line : world.Logs().Lines()) n += line.level == LogLevel::Warning;
-    return n;
-}
+// Ana's save (name "Ana", volumes 0.3, 0.5, 1) with its digest.
+const char kGoodSave[] =
+    "{\"playerName\":\"Ana\",\"masterVolume\":0.3,\"sfxVolume\":0.5,\"musicVolume\":1,\"hashValue\":"
+    "\"8e9dd5b3594ccf2ee64c726fbc34097f4e98661a85c9d6dc5422c9d20a02d416\"}";
 
 std::string Lines(World& world) {
     std::string out;
@@ -37,106 +39,189 @@ std::string Lines(World& world) {
     return out;
 }
 
-/// Plays a little with the stored settings in a world on `folder`: the stored values read back,
-/// a new high score and unlock flag are kept in memory whatever happens to the writes.
-void PlayWithPrefs(const std::string& folder, bool expectStored, int expectWarnings, const char* warning,
-                   Report& report) {
+struct Expected {
+    bool storedPrefs = false;           // the good stored settings read back
+    bool storedSave = false;            // the good save reads back
+    std::vector<std::string> warnings;  // one line containing each, and no other warning or error
+};
+
+/// Plays a little in a world on `folder`: reads the stored settings and the save file, sets a high
+/// score, an unlock flag, a name and a volume, and saves twice. The values stay in memory whatever
+/// happens to the files.
+void Play(const std::string& folder, const Expected& expected, Report& report) {
     World world;
     world.Logs().SetEcho(false);
     Files::SetDataFolder(world, folder);
-    if (expectStored) report.Expect(Prefs::GetInt("HiScore") == 1200, "the stored high score reads back");
+    auto* data = world.CreateObject("DataManager")->AddComponent<DataManager>();
+    data->Load();
+    if (expected.storedPrefs)
+        report.Expect(Prefs::GetInt("HiScore") == 1200, "the stored high score reads back");
+    if (expected.storedSave) report.Expect(data->PlayerName() == "Ana", "the saved name reads back");
     Prefs::SetInt("HiScore", 1500);
     Prefs::SetInt("Level4", 1);
+    data->SetPlayerName("Bea");
+    data->SetMusicVolume(0.25f);
+    data->Save();
     Prefs::SetInt("HiScore", 1600);
+    data->Load();  // the settings menu opens again
+    data->SetPlayerName("Bea");
+    data->Save();
+    world.Step(1 / 60.f);
     report.Expect(Prefs::GetInt("HiScore") == 1600 && Prefs::GetInt("Level4") == 1,
-                  "the new values stay in memory");
-    report.Expect(Warnings(world) == expectWarnings,
-                  "expected " + std::to_string(expectWarnings) + " warning(s), got:\n" + Lines(world));
-    report.Expect(!warning || Lines(world).find(warning) != std::string::npos,
-                  std::string("the warning says '") + (warning ? warning : "") + "':\n" + Lines(world));
+                  "the new settings stay in memory");
+    report.Expect(data->PlayerName() == "Bea", "the new name stays in memory");
+
+    std::vector<std::string> found;
+    for (const auto& line : world.Logs().Lines())
+        if (line.level != LogLevel::Info) found.push_back(line.text);
+    bool ok = found.size() == expected.warnings.size();
+    for (size_t i = 0; ok && i < found.size(); ++i) {
+        bool matched = false;
+        for (const auto& w : expected.warnings) matched = matched || found[i].find(w) != std::string::npos;
+        ok = matched;
+    }
+    std::string wanted;
+    for (const auto& w : expected.warnings) wanted += " '" + w + "'";
+    report.Expect(ok, "expected one warning for each of" + wanted + ", got:\n" + Lines(world));
 }
+
+void Write(TempFolder& tmp, const std::string& prefs, const std::string& save) {
+    tmp.Write("data/prefs.json", prefs);
+    tmp.Write("data/saveData1.sav", save);
+}
+
+const fs::perms kReadOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
 
 }  // namespace
 
 TEST(DataFaults, AReadOnlyDataFolderKeepsItsFilesAndPlayGoesOn) {
     TempFolder tmp;
-    const std::string data = tmp / "data";
-    fs::create_directories(data);
-    tmp.Write("data/prefs.json", kGoodPrefs);
+    Write(tmp, kGoodPrefs, kGoodSave);
     reliability::ShareWithChildren(tmp.Path());
-    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    const std::string report = RunInChild({.unprivileged = true}, [&](Report& r) {
-        PlayWithPrefs(data, true, 1, "stored settings not saved", r);
-    });
-    EXPECT_EQ(report, "");
+    fs::permissions(tmp / "data", kReadOnly);
+    EXPECT_EQ(
+        RunInChild(
+            {.unprivileged = true},
+            [&](Report& r) {
+                Play(tmp / "data", {true, true, {"PREFS: stored settings not saved", "DATAMANAGER save"}}, r);
+            }),
+        "");
     EXPECT_EQ(tmp.Read("data/prefs.json"), kGoodPrefs);
+    EXPECT_EQ(tmp.Read("data/saveData1.sav"), kGoodSave);
 }
 
 TEST(DataFaults, AMissingDataFolderIsMadeAndOneThatCannotBeMadeWarnsOnce) {
     TempFolder tmp;
-    const std::string made = tmp / "new/data";
     Report report;
-    PlayWithPrefs(made, false, 0, nullptr, report);
+    Play(tmp / "new/data", {}, report);
     EXPECT_EQ(report.Text(), "");
-    EXPECT_TRUE(fs::is_regular_file(made + "/prefs.json"));
+    EXPECT_TRUE(fs::is_regular_file(tmp / "new/data/prefs.json"));
+    EXPECT_TRUE(fs::is_regular_file(tmp / "new/data/saveData1.sav"));
 
     // Under a read-only folder the data folder cannot be made.
     fs::create_directories(tmp / "locked");
     reliability::ShareWithChildren(tmp.Path());
-    fs::permissions(tmp / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                                        fs::perms::others_exec);
+    fs::permissions(tmp / "locked", kReadOnly);
     EXPECT_EQ(RunInChild({.unprivileged = true},
-                         [&](Report& r) { PlayWithPrefs(tmp / "locked/data", false, 1, "not saved", r); }),
+                         [&](Report& r) {
+                             Play(tmp / "locked/data", {false, false, {"not saved", "DATAMANAGER save"}}, r);
+                         }),
               "");
     EXPECT_FALSE(fs::exists(tmp / "locked/data"));
 }
 
-TEST(DataFaults, AFullDiskFailsTheWriteAndKeepsTheOldFile) {
+TEST(DataFaults, AFullDiskFailsTheWritesAndKeepsTheOldFiles) {
     TempFolder tmp;
-    tmp.Write("prefs.json", kGoodPrefs);
+    Write(tmp, kGoodPrefs, kGoodSave);
     // Files may grow to a few bytes only: every save fails part-way through its write.
-    EXPECT_EQ(RunInChild({.maxFileBytes = 8},
-                         [&](Report& r) { PlayWithPrefs(tmp.Path(), true, 1, "File too large", r); }),
-              "");
-    EXPECT_EQ(tmp.Read("prefs.json"), kGoodPrefs);
-    EXPECT_FALSE(fs::exists(tmp / ".prefs.json.tmp"));  // the half-written temporary file is gone
+    EXPECT_EQ(
+        RunInChild(
+            {.maxFileBytes = 8},
+            [&](Report& r) {
+                Play(tmp / "data", {true, true, {"PREFS: stored settings not saved", "DATAMANAGER save"}}, r);
+            }),
+        "");
+    EXPECT_EQ(tmp.Read("data/prefs.json"), kGoodPrefs);
+    EXPECT_EQ(tmp.Read("data/saveData1.sav"), kGoodSave);
+    for (const auto& entry : fs::directory_iterator(tmp / "data"))  // no half-written temporary file
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
     // With room again, the next game stores its values.
-    World world;
-    world.Logs().SetEcho(false);
-    Files::SetDataFolder(world, tmp.Path());
-    Prefs::SetInt("HiScore", 1300);
-    EXPECT_EQ(Warnings(world), 0) << Lines(world);
-    EXPECT_NE(tmp.Read("prefs.json").find("1300"), std::string::npos);
+    Report report;
+    Play(tmp / "data", {true, true, {}}, report);
+    EXPECT_EQ(report.Text(), "");
+    EXPECT_NE(tmp.Read("data/saveData1.sav").find("Bea"), std::string::npos);
 }
 
-TEST(DataFaults, BadStoredSettingsFilesAreKeptAndPlayGoesOn) {
+TEST(DataFaults, BadFilesGetOneWarningAndNothingGoodIsLost) {
+    const std::string huge = "{\"playerName\":\"" + std::string(17 << 20, 'x') + "\"}";  // past 16 MiB
     struct Case {
         const char* what;
         std::function<void(TempFolder&)> make;
-        const char* warning;
-        const char* keptAs;  // where the original stays (nullptr: a folder, left where it is)
+        Expected expected;
+        bool saveKept;  // the save file is left as it was (else the new save replaces it)
     } cases[] = {
-        {"huge",
-         [](TempFolder& t) { t.Write("prefs.json", "{\"HiScore\": 1" + std::string(2 << 20, ' ') + "}"); },
-         "too large", "prefs.json.damaged"},
-        {"binary", [](TempFolder& t) { t.Write("prefs.json", std::string("\x00\x9f\xff{}", 5)); },
-         "not UTF-8", "prefs.json.damaged"},
-        {"folder", [](TempFolder& t) { fs::create_directories(t / "prefs.json"); }, "it is a folder",
-         nullptr},
+        {"save file is a folder",
+         [](TempFolder& t) {
+             t.Write("data/prefs.json", kGoodPrefs);
+             fs::create_directories(t / "data/saveData1.sav");
+         },
+         {true, false, {"it is a folder"}},
+         true},
+        {"huge save file",
+         [&](TempFolder& t) { Write(t, kGoodPrefs, huge); },
+         {true, false, {"too large"}},
+         false},
+        {"binary save file",
+         [](TempFolder& t) { Write(t, kGoodPrefs, std::string("\x00\x9f\xff{}", 5)); },
+         {true, false, {"not UTF-8"}},
+         false},
+        {"save file that is not JSON",
+         [](TempFolder& t) { Write(t, kGoodPrefs, "{\"playerName\": \"Ana\""); },
+         {true, false, {"is not a save file"}},
+         false},
+        {"hand-edited save file",
+         [](TempFolder& t) { Write(t, kGoodPrefs, std::string(kGoodSave).replace(69, 1, "0.9")); },
+         {true, false, {"JSONSAVER load: invalid hash."}},
+         false},
+        {"huge settings file",
+         [](TempFolder& t) { Write(t, "{\"HiScore\": 1" + std::string(2 << 20, ' ') + "}", kGoodSave); },
+         {false, true, {"too large"}},
+         false},
+        {"binary settings file",
+         [](TempFolder& t) { Write(t, std::string("\x00\x9f\xff{}", 5), kGoodSave); },
+         {false, true, {"not UTF-8"}},
+         false},
+        {"settings file is a folder",
+         [](TempFolder& t) {
+             t.Write("data/saveData1.sav", kGoodSave);
+             fs::create_directories(t / "data/prefs.json");
+         },
+         {false, true, {"it is a folder"}},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder tmp;
         c.make(tmp);
-        const std::string original = c.keptAs ? tmp.Read("prefs.json") : "";
+        const bool prefsFolder = fs::is_directory(tmp / "data/prefs.json");
+        const std::string prefs = prefsFolder ? "" : tmp.Read("data/prefs.json");
+        const std::string save = tmp.Read("data/saveData1.sav");
         Report report;
-        PlayWithPrefs(tmp.Path(), false, 1, c.warning, report);
+        Play(tmp / "data", c.expected, report);
         EXPECT_EQ(report.Text(), "");
-        if (c.keptAs) {
-            EXPECT_EQ(tmp.Read(c.keptAs), original);
+        // A damaged settings file is set aside whole; an unreadable one is left where it is.
+        if (prefsFolder) {
+            EXPECT_TRUE(fs::is_directory(tmp / "data/prefs.json"));
+        } else if (!c.expected.storedPrefs) {
+            EXPECT_EQ(tmp.Read("data/prefs.json.damaged"), prefs);
+        }
+        if (fs::is_directory(tmp / "data/saveData1.sav")) {
+            EXPECT_TRUE(c.saveKept);
+        } else if (c.saveKept) {
+            EXPECT_EQ(tmp.Read("data/saveData1.sav"), save);
         } else {
-            EXPECT_TRUE(fs::is_directory(tmp / "prefs.json"));
+            EXPECT_NE(tmp.Read("data/saveData1.sav").find("\"Bea\""), std::string::npos);  // saved when asked
         }
     }
 }

@@ -18,7 +18,9 @@ JOBS=${FUZZ_JOBS:-$(nproc)}
 TIMEOUT=${FUZZ_TIMEOUT:-10}
 OUT=$BUILD/fuzz-out
 
+# -O1 with line tables only keeps the build short; reports still name files and lines.
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
     -DM3_FUZZ=ON -DM3_WERROR=ON -DM3_COMPILE_JOBS="${FUZZ_COMPILE_JOBS:-$(nproc)}" >/dev/null
 cmake --build "$BUILD"
 
