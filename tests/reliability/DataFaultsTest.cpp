@@ -1,9 +1,10 @@
 // Bad surroundings for the game's files (stored settings and save file): a read-only or missing
-// data folder, a full disk, a file that is a folder, a huge or binary file. Each gets one clear
-// warning, play goes on with the values in memory, and good data on disk is never replaced with
-// defaults.
+// data folder, a full disk, a file that is a folder or a named pipe, a huge or binary file. Each
+// gets one clear warning, play goes on with the values in memory, and good data on disk is never
+// replaced with defaults.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -168,6 +169,13 @@ TEST(DataFaults, BadFilesGetOneWarningAndNothingGoodIsLost) {
          },
          {true, false, {"it is a folder"}},
          true},
+        {"save file is a named pipe",
+         [](TempFolder& t) {
+             t.Write("data/prefs.json", kGoodPrefs);
+             ::mkfifo((t / "data/saveData1.sav").c_str(), 0644);  // reading it would wait for ever
+         },
+         {true, false, {"not a regular file"}},
+         true},
         {"huge save file",
          [&](TempFolder& t) { Write(t, kGoodPrefs, huge); },
          {true, false, {"too large"}},
@@ -206,7 +214,9 @@ TEST(DataFaults, BadFilesGetOneWarningAndNothingGoodIsLost) {
         c.make(tmp);
         const bool prefsFolder = fs::is_directory(tmp / "data/prefs.json");
         const std::string prefs = prefsFolder ? "" : tmp.Read("data/prefs.json");
-        const std::string save = tmp.Read("data/saveData1.sav");
+        const bool saveRegular = fs::is_regular_file(tmp / "data/saveData1.sav");
+        const auto saveType = fs::status(tmp / "data/saveData1.sav").type();
+        const std::string save = saveRegular ? tmp.Read("data/saveData1.sav") : "";
         Report report;
         Play(tmp / "data", c.expected, report);
         EXPECT_EQ(report.Text(), "");
@@ -216,8 +226,9 @@ TEST(DataFaults, BadFilesGetOneWarningAndNothingGoodIsLost) {
         } else if (!c.expected.storedPrefs) {
             EXPECT_EQ(tmp.Read("data/prefs.json.damaged"), prefs);
         }
-        if (fs::is_directory(tmp / "data/saveData1.sav")) {
+        if (!saveRegular) {
             EXPECT_TRUE(c.saveKept);
+            EXPECT_EQ(fs::status(tmp / "data/saveData1.sav").type(), saveType);  // left where it is
         } else if (c.saveKept) {
             EXPECT_EQ(tmp.Read("data/saveData1.sav"), save);
         } else {

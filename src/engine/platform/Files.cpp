@@ -123,7 +123,8 @@ bool Files::Exists(const std::string& path) {
 }
 
 std::string Files::ReadText(const std::string& path, size_t maxBytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: opening a named pipe for reading would otherwise wait for a writer forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) Fail("cannot read", path, errno);
     struct Closer {
         int fd;
@@ -132,6 +133,8 @@ std::string Files::ReadText(const std::string& path, size_t maxBytes) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) Fail("cannot read", path, errno);
     if (S_ISDIR(st.st_mode)) throw FileError("cannot read '" + path + "': it is a folder, not a file");
+    if (!S_ISREG(st.st_mode))  // a pipe, a device: reading could block or never end
+        throw FileError("cannot read '" + path + "': it is not a regular file");
     if (st.st_size > 0 && static_cast<size_t>(st.st_size) > maxBytes)
         throw FileError("cannot read '" + path + "': " + std::to_string(st.st_size) +
                             " bytes is too large (at most " + std::to_string(maxBytes) + ")",
