@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,15 @@
 namespace {
 
 constexpr int kGames = 200;
+
+/// Warning and error lines a level is expected to give (by level), which the soak lets pass.
+const std::map<std::string, std::vector<std::string>> kExpectedLines = {};
+
+bool Expected(const std::string& level, const std::string& text) {
+    const auto it = kExpectedLines.find(level);
+    return it != kExpectedLines.end() &&
+           std::find(it->second.begin(), it->second.end(), text) != it->second.end();
+}
 
 /// The game's levels once they all exist, else the tools' test levels.
 std::string LevelAssets() {
@@ -44,7 +54,7 @@ class Watch {
         }
         const auto& lines = world_.Logs().Lines();
         for (size_t i = std::min(logStart_, lines.size()); i < lines.size(); ++i)
-            if (lines[i].level != engine::LogLevel::Info)
+            if (lines[i].level != engine::LogLevel::Info && !Expected(level_, lines[i].text))
                 ADD_FAILURE() << Where() << "log: " << lines[i].text;
         logStart_ = lines.size();
     }
