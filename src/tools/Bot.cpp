@@ -42,7 +42,11 @@ bool Bot::ResultShown() const {
 }
 
 bool Bot::Reachable(engine::Vec2 world) const {
-    return !engine::EventSystem::Of(world_).RaycastUI(engine::EventSystem::WorldToScreen(world));
+    const engine::Vec2 screen = engine::EventSystem::WorldToScreen(world);
+    if (screen.x < 0 || screen.y < 0 || screen.x > engine::Screen::Width() ||
+        screen.y > engine::Screen::Height())
+        return false;
+    return !engine::EventSystem::Of(world_).RaycastUI(screen);
 }
 
 void Bot::Update() {

@@ -62,7 +62,8 @@ class Bot {
     void Play(Board& board);
     void FinishGesture(Board& board);
     bool PressStart();
-    /// Whether the pointer reaches the board at this world point (no user interface covers it).
+    /// Whether the pointer reaches the board at this world point: on screen, and no user
+    /// interface covers it.
     bool Reachable(engine::Vec2 world) const;
     /// The game manager's verdict that the level is over.
     bool LevelIsOver() const;
