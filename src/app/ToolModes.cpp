@@ -57,9 +57,10 @@ int RunReport(const AppOptions& o) {
     options.games = o.games.value_or(20);
     options.firstSeed = FirstSeed(o);
     options.dataDir = o.dataDir;
-    for (const std::string& missing : LevelReport::MissingLevels())
+    const std::vector<std::string> missing = LevelReport::MissingLevels();
+    for (const std::string& name : missing)
         std::fprintf(stderr, "match3: the build list names %s but its scene file does not exist yet\n",
-                     missing.c_str());
+                     name.c_str());
     const std::vector<LevelStats> levels = LevelReport::RunAll(options);
     if (levels.empty()) {
         std::fprintf(stderr, "match3: the build list has no level scenes (Level1, Level2, ...)\n");
@@ -76,7 +77,8 @@ int RunReport(const AppOptions& o) {
             std::fprintf(stderr, "match3: %s: %d of %d games did not finish; the first: %s\n",
                          s.scene.c_str(), s.unfinished, s.games, s.firstProblem.c_str());
     }
-    return unfinished ? 1 : 0;
+    // A report that leaves out a level of the build list is not a complete one.
+    return unfinished || !missing.empty() ? 1 : 0;
 }
 
 }  // namespace

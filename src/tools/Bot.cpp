@@ -61,6 +61,8 @@ void Bot::Update() {
             if (board) Play(*board);
             break;
         case Phase::Ending:
+            // A swap released before the end may still be clearing: it counts once it refills.
+            if (board && gestureStep_ == 3) FinishGesture(*board);
             // The result comes once the board has settled and a message window has slid on.
             if (!board || (BoardWatch::IsIdle(*board) && !board->isRefilling)) {
                 if (ResultShown() || ++resultWait_ > kResultWaitFrames) phase_ = Phase::Done;
@@ -118,8 +120,12 @@ bool Bot::PressStart() {
 
 void Bot::Play(Board& board) {
     if (LevelIsOver()) {
-        if (gestureStep_ == 1 || gestureStep_ == 2) engine::EventSystem::Of(world_).PointerUpAtWorld(to_);
-        gestureStep_ = 0;
+        // A press still held is let go (the board refuses swaps now); a released swap stays
+        // watched, since the swap that ends a level is often the one still clearing.
+        if (gestureStep_ == 1 || gestureStep_ == 2) {
+            engine::EventSystem::Of(world_).PointerUpAtWorld(to_);
+            gestureStep_ = 0;
+        }
         endTime_ = engine::Time::TimeSinceStart();
         phase_ = Phase::Ending;
         return;
@@ -173,12 +179,14 @@ void Bot::Play(Board& board) {
 void Bot::FinishGesture(Board& board) {
     ++waited_;
     if (board.isSwiping || board.isRefilling) answered_ = true;
-    if (board.isRefilling) refilled_ = true;
+    // A swap that makes the board refill has cleared pieces: it counts from then on, so a level
+    // that ends during its cascade still counts it.
+    if (board.isRefilling && !refilled_) {
+        refilled_ = true;
+        ++clearingSwaps_;
+    }
     if (answered_ ? BoardWatch::TakesInput(board) : waited_ > kAnswerFrames) {
         gestureStep_ = 0;
-        if (refilled_) {
-            ++clearingSwaps_;
-            justSettled_ = true;
-        }
+        justSettled_ = refilled_;
     }
 }

@@ -12,14 +12,18 @@
 
 namespace {
 
-/// Plays one game; `windows` receives the message windows on screen at its end.
-BotGameResult PlayTestLevel(const std::string& level, uint32_t seed, engine::Json* windows = nullptr) {
+/// Plays one game; `windows` receives the message windows on screen at its end, `movesLeft` the
+/// goal's moves left then.
+BotGameResult PlayTestLevel(const std::string& level, uint32_t seed, engine::Json* windows = nullptr,
+                            int* movesLeft = nullptr) {
     ToolWorldOptions options;
     options.assetsRoot = tools_test::AssetsRoot();
     options.seed = seed;
     auto world = MakeToolWorld(options);
     BotGameResult result = BotGame::Play(*world, level, seed);
     if (windows) *windows = engine::Json::parse(StateDump(*world).Ui()["messageWindows"].dump());
+    if (const LevelGoal* goal = world->FindObjectOfType<LevelGoal>(); goal && movesLeft)
+        *movesLeft = goal->movesLeft;
     for (const auto& line : world->Logs().Lines())
         EXPECT_EQ(line.level, engine::LogLevel::Info) << level << ": " << line.text;
     return result;
@@ -40,7 +44,8 @@ TEST(BotGame, PlaysEachKindOfLevelToItsEndWithFiguresThatAgreeWithTheGoal) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         engine::Json windows;
-        const BotGameResult r = PlayTestLevel(c.level, 4, &windows);
+        int movesLeft = -1;
+        const BotGameResult r = PlayTestLevel(c.level, 4, &windows, &movesLeft);
         ASSERT_TRUE(r.finished) << r.problem;
         // The game ends with the result window on screen: the win window, or the goal window
         // showing the loss.
@@ -52,9 +57,11 @@ TEST(BotGame, PlaysEachKindOfLevelToItsEndWithFiguresThatAgreeWithTheGoal) {
         int reached = 0;
         for (int goal : c.goals) reached += r.score >= goal;
         EXPECT_EQ(r.stars, reached);
-        // A moves level ends when its moves run out, or earlier at its last goal.
+        // A moves level ends when its moves run out, or earlier at its last goal; the bot counts
+        // the moves the game took, the one still clearing at the end included.
         if (c.moves) {
             EXPECT_TRUE(r.movesUsed == c.moves || r.score >= c.goals.back()) << r.ToJson().dump();
+            EXPECT_EQ(r.movesUsed, c.moves - movesLeft) << r.ToJson().dump();
         } else {
             EXPECT_NEAR(r.seconds, 45, 0.5);
         }

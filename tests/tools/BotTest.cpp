@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "game/GameManager.h"
 #include "tools/BoardWatch.h"
 #include "tools/Bot.h"
 #include "tools/StateDump.h"
@@ -59,7 +60,7 @@ TEST(Bot, PlaysThroughInputOnlyWithoutDrawingRandomNumbersAndKeepsTheBoardWhole)
     Bot bot(w.world);
     StateDump dump(w.world);
     int settled = 0;
-    for (int frame = 0; frame < 20000 && bot.ClearingSwaps() < 15; ++frame) {
+    for (int frame = 0; frame < 20000 && settled < 15; ++frame) {
         const uint64_t draws = w.world.GetRandom().Draws();
         const auto before = dump.BoardState();
         bot.Update();
@@ -131,4 +132,26 @@ TEST(Bot, SwapsOnlyWhereThePointerReachesTheBoard) {
     frames(300);
     EXPECT_GT(bot.Gestures(), gestures);
     EXPECT_EQ(bot.CoveredFrames(), 0);
+}
+
+TEST(Bot, StopsSwappingOnTheFrameTheGameManagerSaysTheLevelIsOver) {
+    BotWorld w(9);
+    Bot bot(w.world);
+    auto frame = [&] {
+        bot.Update();
+        w.world.Step(1.0f / 60);
+    };
+    for (int i = 0; i < 20000 && bot.ClearingSwaps() < 3; ++i) frame();
+    ASSERT_EQ(bot.GetPhase(), Bot::Phase::Playing);
+    EXPECT_LT(bot.EndTime(), 0);
+    GameManager* manager = GameManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    manager->SetIsGameOver(true);
+    frame();
+    EXPECT_NE(bot.GetPhase(), Bot::Phase::Playing);
+    EXPECT_NEAR(bot.EndTime(), w.world.GetClock().time - 1.0 / 60, 1e-3);
+    const int gestures = bot.Gestures();
+    for (int i = 0; i < 600 && !bot.Done(); ++i) frame();
+    EXPECT_TRUE(bot.Done());
+    EXPECT_EQ(bot.Gestures(), gestures);
 }
