@@ -30,104 +30,264 @@ def art():
     sprites["board_bg"] = {"size": [64, 64], "shapes": [{"type": "rect", "fill": {"from": "#1b2340", "to": "#0d1122", "direction": "vertical"}}]}
     dump(f"{A}/sprites/board.json", sprites)
 
+def template(name, *components, children=None):
+    o = {"name": name, "components": list(components)}
+    if children: o["children"] = children
+    return {"objects": [o]}
+
+def sprite(name, **fields):
+    return {"type": "SpriteRenderer", "fields": {"sprite": name, **fields}}
+
+def glow(name, material, colour, size, rate, oid):
+    # A looping particle ring around a piece that holds bonus seconds; hidden unless it does.
+    return {"id": oid, "name": name, "active": False, "components": [{"type": "ParticleSystem", "fields": {
+        "looping": True, "playOnAwake": True, "duration": 1, "startLifetime": 0.8, "startSpeed": 0.3,
+        "startSize": size, "endSize": size * 0.4, "startColor": colour, "endColor": colour[:7] + "00",
+        "rateOverTime": rate, "spread": 360, "shapeRadius": 0.35, "material": material, "sortingOrder": 5}}]}
+
+# Bonus seconds a time-bonus piece keeps, and the chance that a new one keeps them.
+TIME_BONUS = {"bonusValue": 3, "chanceForBonus": 0.12}
+GLOW_MATERIALS = ["burst_dot", "burst_spark", "burst_ring", "burst_star", "burst_stars"]
+
 def templates():
+    """The board templates: pieces (plain and with bonus seconds), their bombs, the colour bomb,
+    the two collectibles and the tiles."""
     for name, _, _ in COLOURS:
-        dump(f"{A}/templates/Piece{name}.json", {"objects": [{"name": "Piece" + name, "components": [
-            {"type": "GamePiece", "fields": {"matchValue": name, "scoreValue": 20}},
-            {"type": "SpriteRenderer", "fields": {"sprite": "piece_" + name.lower()}}]}]})
-    dump(f"{A}/templates/TileNormal.json", {"objects": [{"name": "TileNormal", "components": [
-        {"type": "Tile"}, {"type": "SpriteRenderer", "fields": {"sprite": "tile_normal"}}, {"type": "BoxCollider2D"}]}]})
-    dump(f"{A}/templates/ColorBomb.json", {"objects": [{"name": "ColorBomb", "components": [
-        {"type": "Bomb", "fields": {"matchValue": "None", "bombType": "Color"}},
-        {"type": "SpriteRenderer", "fields": {"sprite": "ui_star"}}]}]})
+        low = name.lower()
+        piece = {"type": "GamePiece", "fields": {"matchValue": name, "scoreValue": 20}}
+        dump(f"{A}/templates/Piece{name}.json", template("Piece" + name, piece, sprite("piece_" + low)))
+        dump(f"{A}/templates/Piece{name}Time.json", template("Piece" + name + "Time", piece, sprite("piece_" + low),
+            {"type": "TimeBonus", "fields": {**TIME_BONUS, "bonusGlow": {"id": 2}, "ringGlow": {"id": 3},
+                                             "bonusMaterials": GLOW_MATERIALS}},
+            children=[glow("BonusGlow", "burst_dot", "#fff2a0ff", 0.25, 12, 2),
+                      glow("RingGlow", "burst_ring", "#ffffffaa", 0.9, 2, 3)]))
+        for kind, prefix in (("Row", "Row"), ("Column", "Column"), ("Adjacent", "Adjacent")):
+            dump(f"{A}/templates/{prefix}Bomb{name}.json", template(f"{prefix}Bomb{name}",
+                {"type": "Bomb", "fields": {"matchValue": name, "scoreValue": 20, "bombType": kind}},
+                sprite(f"bomb_{kind.lower()}_{low}")))
+    dump(f"{A}/templates/ColorBomb.json", template("ColorBomb",
+        {"type": "Bomb", "fields": {"matchValue": "None", "bombType": "Color"}}, sprite("bomb_color")))
+    # Two collectibles: one that bomb blasts spare, one they take (tinted so players tell them apart).
+    dump(f"{A}/templates/Collectible.json", template("Collectible",
+        {"type": "Collectible", "fields": {"matchValue": "None", "scoreValue": 20, "clearedByBomb": False, "clearedAtBottom": True}},
+        sprite("collectible")))
+    dump(f"{A}/templates/CollectibleFragile.json", template("CollectibleFragile",
+        {"type": "Collectible", "fields": {"matchValue": "None", "scoreValue": 20, "clearedByBomb": True, "clearedAtBottom": True}},
+        sprite("collectible", color="#9fe0ff")))
+    dump(f"{A}/templates/TileNormal.json", template("TileNormal",
+        {"type": "Tile"}, sprite("tile_normal"), {"type": "BoxCollider2D"}))
+    dump(f"{A}/templates/TileObstacle.json", template("TileObstacle",
+        {"type": "Tile", "fields": {"tileType": "Obstacle"}}, sprite("tile_obstacle"), {"type": "BoxCollider2D"}))
+    # A hole: a cell outside the board's shape, drawn as nothing and never holding a piece.
+    dump(f"{A}/templates/TileHole.json", template("TileHole", {"type": "Tile", "fields": {"tileType": "Obstacle"}}))
+    for hardness in (1, 2):
+        dump(f"{A}/templates/TileBreakable{hardness}.json", template(f"TileBreakable{hardness}",
+            {"type": "Tile", "fields": {"tileType": "Breakable", "breakableValue": hardness,
+                "breakableSprites": ["tile_normal", "tile_breakable1", "tile_breakable2"], "normalColor": [1, 1, 1, 1]}},
+            sprite(f"tile_breakable{hardness}"), {"type": "BoxCollider2D"}))
 
-def rect(x, y, w, h):
-    return {"type": "RectTransform", "fields": {"anchoredPosition": [x, y], "sizeDelta": [w, h]}}
+def rect(x, y, w, h, **extra):
+    return {"type": "RectTransform", "fields": {"anchoredPosition": [x, y], "sizeDelta": [w, h], **extra}}
 
-def label(name, text, x, y, w=500, h=80, oid=None):
-    o = {"name": name, "components": [{"type": "Text", "fields": {"text": text, "raycastTarget": False}}, rect(x, y, w, h)]}
+def label(name, text, x, y, w=500, h=80, oid=None, size=None):
+    fields = {"text": text, "raycastTarget": False}
+    if size: fields["fontSize"] = size
+    o = {"name": name, "components": [{"type": "Text", "fields": fields}, rect(x, y, w, h)]}
     if oid: o["id"] = oid
     return o
 
-def level(n, width, height, moves, goals):
+def image(sprite_name, **fields):
+    return {"type": "Image", "fields": {"sprite": sprite_name, **fields}} if sprite_name else {"type": "Image", "fields": fields}
+
+def button(name, x, y, w, h, calls, caption=None, sprite_name="ui_button", oid=None, active=True):
+    o = {"name": name, "components": [image(sprite_name), rect(x, y, w, h),
+                                      {"type": "Button", "fields": {"onClick": calls}}]}
+    if caption is not None: o["children"] = [label(name + "Label", caption, 0, 0, w, h)]
+    if oid: o["id"] = oid
+    if not active: o["active"] = False
+    return o
+
+def call(target, component, method, arg=None):
+    c = {"target": {"id": target}, "component": component, "method": method}
+    if arg is not None: c["arg"] = arg
+    return c
+
+# Tile layout tokens (rows from the top): "." normal, "#" obstacle block, "_" hole (outside the
+# board's shape), "1" and "2" breakable tiles of that hardness.
+TILE_TOKENS = {"#": "TileObstacle", "_": "TileHole", "1": "TileBreakable1", "2": "TileBreakable2"}
+
+def starting_tiles(rows):
+    tiles = []
+    height = len(rows)
+    for row, line in enumerate(rows):
+        for x, token in enumerate(line):
+            if token == ".": continue
+            tiles.append({"prefab": {"template": TILE_TOKENS[token]}, "x": x, "y": height - 1 - row})
+    return tiles
+
+def collection_panel(name, oid, icon, number, size):
+    return {"id": oid, "name": name, "components": [rect(0, 0, size, size),
+        {"type": "CollectionGoalPanel", "fields": {"numberLeftText": {"id": number}, "prefabImage": {"id": icon}}}],
+        "children": [{"id": icon, "name": "Icon", "components": [image(None, raycastTarget=False), rect(0, 10, size * 0.7, size * 0.7)]},
+                     label("Count", "", 0, -size * 0.45, size, size * 0.35, oid=number, size=34)]}
+
+def panel_row(name, oid, x, y, width, ids, size):
+    # Panels sit side by side; the user-interface manager sizes the row to the goal count.
+    panels = []
+    for i, (panel, icon, number) in enumerate(ids):
+        p = collection_panel(f"{name}Panel{i + 1}", panel, icon, number, size)
+        p["components"][0] = rect(width * (i - (len(ids) - 1) / 2), 0, size, size)
+        panels.append(p)
+    return {"id": oid, "name": name, "components": [rect(x, y, width * len(ids), size)], "children": panels}
+
+def level(spec):
+    n, (width, height) = spec["n"], spec["size"]
+    kind, counter = spec["goal"], spec.get("counter", "Timer" if spec["goal"] == "Timed" else "Moves")
+    timed = counter == "Timer"
     ids = iter(range(1, 1000))
-    board, gm, ui, win1, win2, fader, moves_txt, counter, meter, score_txt = (next(ids) for _ in range(10))
-    stars = [next(ids) for _ in range(3)]
-    lit = [next(ids) for _ in range(3)]
-    msg, btn, goal_txt, goal_img, level_name, pause, instructions = (next(ids) for _ in range(7))
-    boosters = [next(ids) for _ in range(3)]
+    nid = lambda: next(ids)
+    board, gm, ui, win1, win2, fader = nid(), nid(), nid(), nid(), nid(), nid()
+    moves_txt, counter_obj, timer, timer_txt, meter, score_txt, high_txt, fill = (nid() for _ in range(8))
+    stars = [nid() for _ in range(3)]
+    lit = [nid() for _ in range(3)]
+    msg, btn, goal_txt, goal_img, level_name, pause, pause_panel, instructions = (nid() for _ in range(8))
+    boosters = [nid() for _ in range(3)]
+    resume, restart, levels, loader, win_msg = nid(), nid(), nid(), nid(), nid()
+    collect = spec.get("collect", [])
+    goal_objs = [nid() for _ in collect]
+    hud_row, win_row = nid(), nid()
+    hud_panels = [(nid(), nid(), nid()) for _ in range(max(1, len(collect)))]
+    win_panels = [(nid(), nid(), nid()) for _ in range(max(1, len(collect)))]
+
+    colours = COLOURS[:spec.get("colours", 6)]
+    suffix = "Time" if spec.get("timeBonus") else ""
+    collectibles = spec.get("collectibles")
+    board_fields = {"width": width, "height": height, "borderSize": 1,
+        "tileNormalPrefab": {"template": "TileNormal"}, "tileObstaclePrefab": {"template": "TileObstacle"},
+        "gamePiecePrefabs": [{"template": "Piece" + c[0] + suffix} for c in colours],
+        "rowBombPrefabs": [{"template": "RowBomb" + c[0]} for c in COLOURS],
+        "columnBombPrefabs": [{"template": "ColumnBomb" + c[0]} for c in COLOURS],
+        "adjacentBombPrefabs": [{"template": "AdjacentBomb" + c[0]} for c in COLOURS],
+        "colorBombPrefab": {"template": "ColorBomb"},
+        "collectiblePrefabs": [{"template": collectibles["template"]}] if collectibles else [],
+        "chanceForCollectible": collectibles["chance"] if collectibles else 0,
+        "maxCollectibles": collectibles["max"] if collectibles else 0,
+        "startingTiles": starting_tiles(spec["tiles"]) if "tiles" in spec else [],
+        "startingGamePieces": [{"prefab": {"template": t}, "x": x, "y": y} for t, x, y in spec.get("pieces", [])]}
+
+    goal_fields = {"scoreGoals": spec["scores"], "movesLeft": spec.get("moves", 0), "timeLeft": spec.get("time", 0),
+                   "levelCounter": counter}
+    if kind == "Collected": goal_fields["collectionGoals"] = [{"id": g} for g in goal_objs]
+    view = max(width, height) * 0.95
+    hud = [
+        label("LevelName", f"Level {n}", 0, 880, 600, 90, oid=level_name, size=52),
+        {"id": counter_obj, "name": "MovesCounter", "components": [image("ui_round", raycastTarget=False), rect(-400, 740, 170, 170)], "children": [
+            label("MovesText", str(spec.get("moves", 0)), 0, 0, 170, 120, oid=moves_txt, size=64)]},
+        {"id": timer, "name": "Timer", "components": [image("ui_clock", type="Filled", raycastTarget=False), rect(-400, 740, 170, 170),
+            {"type": "Timer", "fields": {"clockImage": {"id": timer}, "timeLeftText": {"id": timer_txt}, "flashTimeLimit": 10,
+                                         "flashBeep": "fx_pop"}}],
+         "children": [label("Seconds", str(spec.get("time", 0)), 0, 0, 170, 120, oid=timer_txt, size=60)]},
+        label("Score", "0", 330, 770, 360, 90, oid=score_txt, size=60),
+        label("HighScore", "", 330, 700, 360, 60, oid=high_txt, size=32),
+        {"id": meter, "name": "ScoreMeter", "components": [image("ui_panel", raycastTarget=False), rect(0, 620, 640, 36),
+            {"type": "Slider", "fields": {"interactable": False, "fillRect": {"id": fill}}},
+            {"type": "ScoreMeter", "fields": {"scoreStars": [{"id": s} for s in stars]}}],
+         "children": [{"id": fill, "name": "Fill", "components": [image("ui_white", color="#f5c842", raycastTarget=False),
+                                                                    rect(0, 0, 0, 0, anchorMin=[0, 0], anchorMax=[0, 1])]}] +
+            [{"id": s, "name": f"Star{i}", "components": [rect(-200 + 200 * i, 0, 64, 64),
+                {"type": "ScoreStar", "fields": {"star": {"id": l}}}],
+              "children": [{"id": l, "name": "Lit", "components": [image("ui_star", raycastTarget=False), rect(0, 0, 64, 64)]}]}
+             for i, (s, l) in enumerate(zip(stars, lit))]},
+        panel_row("CollectionGoals", hud_row, 0, 750, 125, hud_panels, 110),
+    ]
+    booster_specs = [("BoosterRemove", "ui_round", "drag over game piece to remove", "RemoveOneGamePiece", False),
+                     ("BoosterBomb", "ui_star", "drag over game piece to drop a colour bomb", "DropColorBomb", False),
+                     ("BoosterTime", "ui_clock", "drag over the board to add 15 seconds" if timed else "extra time helps on timed levels only",
+                      "AddTime", not timed)]
+    boosters_ui = [label("Instructions", "", 0, -700, 1000, 80, oid=instructions, size=40)] + [
+        {"id": b, "name": name, "components": [image(sp), rect(-250 + 250 * i, -840, 140, 140),
+            {"type": "Booster", "fields": {"instructionsText": {"id": instructions}, "instructions": text, "isLocked": locked,
+                "boostEvent": [call(b, "Booster", method)]}},
+            {"type": "Button", "fields": {"onClick": [call(b, "Booster", "ToggleBooster")]}}]}
+        for i, (b, (name, sp, text, method, locked)) in enumerate(zip(boosters, booster_specs))]
+    # The pause panel: its control toggles the pause (time scale 0, the panel and its buttons
+    # shown); Resume toggles it back, so it works however the level was started.
+    pause_ui = [
+        button("PauseButton", 420, 880, 110, 110, [call(pause, "LevelManagement.Pause2", "Pause")], "II", "ui_round"),
+        {"id": pause, "name": "Pause2", "components": [rect(0, 0, 0, 0),
+            {"type": "LevelManagement.Pause2", "fields": {"buttons": [{"id": resume}, {"id": restart}, {"id": levels}], "img": {"id": pause_panel}}}],
+         "children": [
+            {"id": pause_panel, "name": "PausePanel", "active": False, "components": [image("ui_panel"), rect(0, 0, 700, 560)],
+             "children": [label("PauseTitle", "Paused", 0, 180, 600, 100, size=64)]},
+            button("Resume", 0, 20, 360, 110, [call(pause, "LevelManagement.Pause2", "Pause")], "Resume", oid=resume, active=False),
+            button("Restart", 0, -110, 360, 110, [call(pause, "LevelManagement.Pause2", "OnRestartPressed")], "Restart", oid=restart, active=False),
+            button("Levels", 0, -240, 360, 110, [call(pause, "LevelManagement.Pause2", "Pause"), call(loader, "LevelManagement.LevelLoader", "LoadLevel", "Menu")],
+                   "Levels", oid=levels, active=False)]},
+    ]
+    windows = [
+        button("SOM", -420, 880, 110, 110, [{"component": "SoundManager", "method": "LigaDesligaSom"}], None, "ui_sound_on"),
+        {"id": win1, "name": "MessageWindow", "active": False, "components": [
+            image("ui_panel"), rect(0, -1600, 760, 720),
+            {"type": "MessageWindow", "fields": {"messageText": {"id": msg}, "buttonText": {"id": btn},
+                "goalText": {"id": goal_txt}, "goalImage": {"id": goal_img}, "collectionGoalLayout": {"id": win_row},
+                "movesIcon": "ui_round", "timerIcon": "ui_clock", "collectIcon": "collectible", "goalFailedIcon": "ui_lock",
+                "winIcon": "ui_star", "loseIcon": "ui_lock", "goalIcon": "ui_star"}},
+            {"type": "RectXformMover", "fields": {"startPosition": [0, -1600, 0], "onscreenPosition": [0, 0, 0], "endPosition": [0, 1600, 0], "timeToMove": 0.5}}],
+         "children": [label("Message", "", 0, 220, 680, 160, oid=msg, size=48),
+            {"id": goal_img, "name": "GoalImage", "components": [image(None, raycastTarget=False), rect(-170, 20, 110, 110)]},
+            label("GoalText", "", 60, 20, 360, 110, oid=goal_txt, size=44),
+            panel_row("GoalCollection", win_row, 0, -90, 80, win_panels, 80),
+            # The same button starts the level and, on the loss window, reloads it.
+            button("StartButton", 0, -240, 320, 110, [call(gm, "GameManager", "BeginGame"), call(win1, "RectXformMover", "MoveOff"),
+                                                      call(gm, "GameManager", "ReloadScene")], None)]},
+        {"id": win2, "name": "WinWindow", "components": [
+            image("ui_panel"), rect(0, -1600, 760, 720),
+            {"type": "MessageWindow1", "fields": {"messageText": {"id": win_msg}, "winIcon": "ui_star"}},
+            {"type": "RectXformMover", "fields": {"startPosition": [0, -1600, 0], "onscreenPosition": [0, 0, 0], "endPosition": [0, 1600, 0], "timeToMove": 0.5}}],
+         "children": []},
+        {"id": fader, "name": "ScreenFader", "components": [image("ui_white", color="#000000", raycastTarget=False),
+            rect(0, 0, 1080, 1920), {"type": "ScreenFader", "fields": {"timeFade": 0.5}}]},
+    ]
+    # The start window's button caption and the win window's message and ok control.
+    windows[1]["children"][-1]["children"] = [label("ButtonText", "Start", 0, 0, 320, 110, oid=btn, size=48)]
+    windows[2]["children"] = [label("WinMessage", "Level\ncomplete", 0, 200, 680, 200, oid=win_msg, size=56),
+        button("OkButton", 0, -240, 320, 110, [call(gm, "GameManager", "ReloadScene")], "ok")]
+
     objects = [
         {"name": "Main Camera", "tag": "MainCamera", "position": [(width - 1) / 2, (height - 1) / 2, -10],
-         "components": [{"type": "Camera", "fields": {"orthographicSize": max(width, height) * 0.95}}]},
-        {"id": board, "name": "Board", "components": [
-            {"type": "Board", "fields": {"width": width, "height": height, "borderSize": 1,
-                "tileNormalPrefab": {"template": "TileNormal"},
-                "gamePiecePrefabs": [{"template": "Piece" + c[0]} for c in COLOURS],
-                "colorBombPrefab": {"template": "ColorBomb"}, "chanceForCollectible": 0}},
-            {"type": "BoardDeadlock"}, {"type": "BoardShuffler"}]},
-        {"id": gm, "name": "GameManager", "components": [
-            {"type": "LevelGoalScored", "fields": {"scoreGoals": goals, "movesLeft": moves}},
-            {"type": "GameManager"}]},
-        {"name": "ScoreManager", "components": [{"type": "ScoreManager", "fields": {"scoreText": {"id": score_txt}}}]},
-        {"name": "SoundManager", "components": [{"type": "SoundManager", "fields": {"somLigado": "ui_sound_on", "somDesligado": "ui_sound_off"}}]},
-        {"name": "ParticleManager", "tag": "ParticleManager", "components": [{"type": "ParticleManager"}]},
+         "components": [{"type": "Camera", "fields": {"orthographicSize": round(view, 3)}}]},
+        {"id": board, "name": "Board", "components": [{"type": "Board", "fields": board_fields},
+                                                      {"type": "BoardDeadlock"}, {"type": "BoardShuffler"}]},
+        # The goal comes before the game manager on its object; the game manager makes sure the
+        # goal's first activation has run before it reads the counter either way.
+        {"id": gm, "name": "GameManager", "components": [{"type": "LevelGoal" + kind, "fields": goal_fields}, {"type": "GameManager"}]},
+        *[{"id": g, "name": f"CollectionGoal{i + 1}", "components": [{"type": "CollectionGoal", "fields": {
+            "prefabToCollect": {"template": t}, "numberToCollect": count}}]} for i, (g, (t, count)) in enumerate(zip(goal_objs, collect))],
+        {"id": loader, "name": "LevelLoader", "components": [{"type": "LevelManagement.LevelLoader"}]},
+        {"name": "ScoreManager", "components": [{"type": "ScoreManager", "fields": {"scoreText": {"id": score_txt}, "highScoreText": {"id": high_txt}}}]},
+        {"name": "SoundManager", "components": [{"type": "SoundManager", "fields": {"somLigado": "ui_sound_on", "somDesligado": "ui_sound_off",
+            "winClips": ["fx_chime"], "loseClips": ["fx_pop"], "bonusClips": ["fx_chime"]}}]},
+        {"name": "ParticleManager", "tag": "ParticleManager", "components": [{"type": "ParticleManager", "fields": {
+            "clearFXPrefab": {"template": "ClearFX"}, "breakFXPrefab": {"template": "BreakFX"},
+            "doubleBreakFXPrefab": {"template": "DoubleBreakFX"}, "bombFXPrefab": {"template": "BombFX"}}}]},
         {"id": ui, "name": "UIManager", "components": [{"type": "UIManager", "fields": {
             "screenFader": {"id": fader}, "levelNameText": {"id": level_name}, "movesLeftText": {"id": moves_txt},
             "scoreMeter": {"id": meter}, "messageWindow": {"id": win1}, "messageWindow2": {"id": win2},
-            "movesCounter": {"id": counter}}}]},
-        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-            label("LevelName", f"Level {n}", 0, 880, oid=level_name),
-            {"id": counter, "name": "MovesCounter", "components": [rect(-380, 760, 200, 120)], "children": [
-                label("MovesText", str(moves), 0, 0, 200, 100, oid=moves_txt)]},
-            label("Score", "0", 300, 760, 300, 100, oid=score_txt),
-            {"id": meter, "name": "ScoreMeter", "components": [{"type": "Slider"}, rect(0, 660, 600, 40),
-                {"type": "ScoreMeter", "fields": {"scoreStars": [{"id": s} for s in stars]}}],
-             "children": [{"id": s, "name": f"Star{i}", "components": [rect(-200 + 200 * i, 0, 60, 60),
-                {"type": "ScoreStar", "fields": {"star": {"id": l}}}],
-                "children": [{"id": l, "name": "Lit", "components": [{"type": "Image", "fields": {"sprite": "ui_star"}}, rect(0, 0, 60, 60)]}]}
-                for i, (s, l) in enumerate(zip(stars, lit))]},
-            {"id": pause, "name": "Pause2", "active": False, "components": [{"type": "Image", "fields": {"sprite": "ui_panel"}}, rect(0, 0, 600, 400)],
-             "children": [label("PauseTitle", "Paused", 0, 100),
-                {"name": "Resume", "components": [{"type": "Image", "fields": {"sprite": "ui_button"}}, rect(0, -80, 300, 100),
-                    {"type": "Button", "fields": {"onClick": [{"target": {"id": pause}, "component": "SceneObject", "method": "SetActive", "arg": False}]}}],
-                 "children": [label("ResumeLabel", "Resume", 0, 0, 300, 100)]}]},
-            {"name": "PauseButton", "components": [{"type": "Image", "fields": {"sprite": "ui_round"}}, rect(400, 880, 100, 100),
-                {"type": "Button", "fields": {"onClick": [{"target": {"id": pause}, "component": "SceneObject", "method": "SetActive", "arg": True}]}}]},
-            label("Instructions", "", 0, -700, 900, 80, oid=instructions),
-            *[{"id": b, "name": name, "components": [{"type": "Image", "fields": {"sprite": sprite}}, rect(-250 + 250 * i, -840, 140, 140),
-                {"type": "Booster", "fields": {"instructionsText": {"id": instructions}, "instructions": text,
-                    "boostEvent": [{"target": {"id": b}, "component": "Booster", "method": method}]}},
-                {"type": "Button", "fields": {"onClick": [{"target": {"id": b}, "component": "Booster", "method": "ToggleBooster"}]}}]}
-              for i, (b, name, sprite, text, method) in enumerate(zip(boosters,
-                ["BoosterRemove", "BoosterBomb", "BoosterTime"], ["ui_round", "ui_star", "ui_clock"],
-                ["drag over game piece to remove", "drag over game piece to drop a colour bomb", "drag over the board to add 15 seconds"],
-                ["RemoveOneGamePiece", "DropColorBomb", "AddTime"]))],
-            {"name": "SOM", "components": [{"type": "Image", "fields": {"sprite": "ui_sound_on"}}, rect(-420, 880, 100, 100),
-                {"type": "Button", "fields": {"onClick": [{"component": "SoundManager", "method": "LigaDesligaSom"}]}}]},
-            {"id": win1, "name": "MessageWindow", "active": False, "components": [
-                {"type": "Image", "fields": {"sprite": "ui_panel"}}, rect(0, 0, 700, 600),
-                {"type": "MessageWindow", "fields": {"messageText": {"id": msg}, "buttonText": {"id": btn},
-                    "goalText": {"id": goal_txt}, "goalImage": {"id": goal_img},
-                    "movesIcon": "ui_round", "timerIcon": "ui_clock", "goalFailedIcon": "ui_lock", "winIcon": "ui_star", "loseIcon": "ui_lock"}},
-                {"type": "RectXformMover", "fields": {"startPosition": [0, -1200, 0], "endPosition": [0, 1200, 0]}}],
-             "children": [label("Message", "", 0, 150, 600, 100, oid=msg),
-                {"id": goal_img, "name": "GoalImage", "components": [{"type": "Image"}, rect(-150, 0, 100, 100)]},
-                label("GoalText", "", 50, 0, 300, 100, oid=goal_txt),
-                {"name": "StartButton", "components": [{"type": "Image", "fields": {"sprite": "ui_button"}}, rect(0, -200, 300, 100),
-                    {"type": "Button", "fields": {"onClick": [{"target": {"id": gm}, "component": "GameManager", "method": "BeginGame"}]}}],
-                 "children": [label("ButtonText", "Start", 0, 0, 300, 100, oid=btn)]}]},
-            {"id": win2, "name": "WinWindow", "components": [
-                {"type": "Image", "fields": {"sprite": "ui_panel"}}, rect(0, -1200, 700, 600),
-                {"type": "MessageWindow1"}, {"type": "RectXformMover", "fields": {"startPosition": [0, -1200, 0]}}],
-             "children": [{"name": "OkButton", "components": [{"type": "Image", "fields": {"sprite": "ui_button"}}, rect(0, -200, 300, 100),
-                    {"type": "Button", "fields": {"onClick": [{"target": {"id": gm}, "component": "GameManager", "method": "ReloadScene"}]}}],
-                 "children": [label("OkLabel", "ok", 0, 0, 300, 100)]}]},
-            {"id": fader, "name": "ScreenFader", "components": [{"type": "Image", "fields": {"sprite": "ui_white", "color": "#000000", "raycastTarget": False}},
-                rect(0, 0, 1080, 1920), {"type": "ScreenFader"}]}]}]
+            "movesCounter": {"id": counter_obj}, "timer": {"id": timer}, "collectionGoalLayout": {"id": hud_row},
+            "collectionGoalBaseWidth": 125}}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": hud + boosters_ui + windows[:-1] + pause_ui + windows[-1:]},
+    ]
     return {"objects": objects}
 
-LEVELS = [(1, 7, 7, 20, [1000, 2000, 3000])]
-
+# The levels, easiest first. Keys: n, size (width, height), goal ("Scored", "Timed" or
+# "Collected"), counter ("Moves" or "Timer"; timed goals always count time), moves, time,
+# scores (three goals, rising), colours (how many piece colours), timeBonus (pieces that may
+# hold bonus seconds), tiles (rows from the top, see TILE_TOKENS), pieces (starting pieces:
+# template, x, y), collect (collection goals: template, count), collectibles (template, chance
+# per new top-row piece, most on the board at once).
+LEVELS = [
+    dict(n=1, size=(7, 7), goal="Scored", moves=20, scores=[1000, 2000, 3000], colours=5),
+]
 
 def menu(count):
     ids = iter(range(1, 1000))
@@ -159,5 +319,5 @@ def menu(count):
 
 if __name__ == "__main__":
     art(); templates(); menu(12)
-    for n, w, h, m, g in LEVELS:
-        dump(f"{A}/scenes/Level{n}.json", level(n, w, h, m, g))
+    for spec in LEVELS:
+        dump(f"{A}/scenes/Level{spec['n']}.json", level(spec))
