@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "board/Board.h"
 #include "engine/core/World.h"
@@ -18,22 +19,71 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-/// The game's levels once they all exist, else the tools' test levels.
-const std::string& LevelAssets() {
-    static const std::string root = LevelReport::CheckedLevelsRoot();
-    return root;
+/// A level the benchmarks play: its assets folder ("" for the game's own) and scene.
+struct BenchLevel {
+    std::string assets;
+    std::string scene;
+};
+
+std::string TestAssets() {
+    return std::string(M3_SOURCE_DIR) + "/tests/tools/assets";
+}
+
+/// Whether one seeded bot game of the level reaches its end.
+bool Playable(const BenchLevel& level) {
+    ToolWorldOptions options;
+    options.assetsRoot = level.assets;
+    auto world = MakeToolWorld(options);
+    return BotGame::Play(*world, level.scene, 1).finished;
+}
+
+/// The board size of a level scene once loaded (0 x 0 without a board).
+std::pair<int, int> BoardSize(const BenchLevel& level) {
+    ToolWorldOptions options;
+    options.assetsRoot = level.assets;
+    auto world = MakeToolWorld(options);
+    if (!engine::SceneManager::LoadScene(level.scene)) return {0, 0};
+    world->Step(kFrame);
+    const Board* board = world->FindObjectOfType<Board>();
+    return board ? std::pair{board->width, board->height} : std::pair{0, 0};
+}
+
+/// The game's Level1 once a bot game of it can end, else the tools' test Level1.
+const BenchLevel& BotGameLevel() {
+    static const BenchLevel level = [] {
+        const BenchLevel game{"", "Level1"};
+        return Playable(game) ? game : BenchLevel{TestAssets(), "Level1"};
+    }();
+    return level;
+}
+
+/// The first 9 x 9 level of the game whose bot games end, else the tools' test Level1 (9 x 9).
+const BenchLevel& CascadeLevel() {
+    static const BenchLevel level = [] {
+        for (const std::string& scene : LevelReport::Levels()) {
+            const BenchLevel game{"", scene};
+            if (BoardSize(game) == std::pair{9, 9} && Playable(game)) return game;
+        }
+        return BenchLevel{TestAssets(), "Level1"};
+    }();
+    return level;
+}
+
+/// "Level1 (game)" or "Level1 (tools' test level)": the benchmark's label.
+std::string Label(const BenchLevel& level) {
+    return level.scene + (level.assets.empty() ? " (game)" : " (tools' test level)");
 }
 
 /// A level being played by the bot, paused at the start of each cascade.
 class LevelInPlay {
   public:
-    explicit LevelInPlay(uint32_t seed) {
+    LevelInPlay(const BenchLevel& level, uint32_t seed) {
         ToolWorldOptions options;
-        options.assetsRoot = LevelAssets();
+        options.assetsRoot = level.assets;
         options.seed = seed;
         world_ = MakeToolWorld(options);
         bot_ = std::make_unique<Bot>(*world_);
-        engine::SceneManager::LoadScene("Level1");
+        engine::SceneManager::LoadScene(level.scene);
         world_->Step(kFrame);
     }
     /// Lets the bot play until its next swap has started a cascade; false when the level ends first.
@@ -64,17 +114,19 @@ class LevelInPlay {
     std::unique_ptr<Bot> bot_;
 };
 
-// Frames of Level1 (9 x 9) while a swap's cascade clears, blasts, collapses and refills, with the
+// Frames of a 9 x 9 level while a swap's cascade clears, blasts, collapses and refills, with the
 // particle effects and sounds of every cleared piece. Each iteration is one whole cascade; the
 // figure is the time per frame.
 void BM_LevelFrame(benchmark::State& state) {
+    const BenchLevel& played = CascadeLevel();
+    state.SetLabel(Label(played));
     std::unique_ptr<LevelInPlay> level;
     uint32_t seed = 1;
     int64_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (!level || !level->ToNextCascade()) {
-            level = std::make_unique<LevelInPlay>(seed++);
+            level = std::make_unique<LevelInPlay>(played, seed++);
             if (!level->ToNextCascade()) {
                 state.SkipWithError("the level never reached a cascade");
                 break;
@@ -89,17 +141,19 @@ void BM_LevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
 
-// One complete bot game of Level1 at 60 frames a second, from the scene load in a fresh world to
-// the settled board after the end: the figure is games per second.
+// One complete bot game of Level1 (the game's once it can be played to its end) at 60 frames a second, from
+// the scene load in a fresh world to the settled board after the end: the figure is games per second.
 void BM_BotGame(benchmark::State& state) {
+    const BenchLevel& played = BotGameLevel();
+    state.SetLabel(Label(played));
     uint32_t seed = 1;
     int64_t frames = 0;
     for (auto _ : state) {
         ToolWorldOptions options;
-        options.assetsRoot = LevelAssets();
+        options.assetsRoot = played.assets;
         options.seed = seed;
         auto world = MakeToolWorld(options);
-        const BotGameResult result = BotGame::Play(*world, "Level1", seed++);
+        const BotGameResult result = BotGame::Play(*world, played.scene, seed++);
         if (!result.finished) {
             state.SkipWithError(result.problem.c_str());
             break;

@@ -82,9 +82,9 @@ std::vector<std::string> LevelReport::MissingLevels(const std::string& assetsRoo
 }
 
 std::string LevelReport::CheckedLevelsRoot() {
-    std::vector<std::string> present, missing;
-    BuildListLevels("", &present, &missing);
-    if (!present.empty() && missing.empty()) return "";
+    std::vector<std::string> present;
+    BuildListLevels("", &present, nullptr);
+    if (!present.empty()) return "";
     return std::string(M3_SOURCE_DIR) + "/tests/tools/assets";
 }
 

@@ -53,8 +53,8 @@ class LevelReport {
     static std::vector<std::string> Levels(const std::string& assetsRoot = "");
     /// The level scenes the build list names but whose files do not exist (yet).
     static std::vector<std::string> MissingLevels(const std::string& assetsRoot = "");
-    /// The assets folder the soak test and the benchmarks play: the game's own ("") once every
-    /// level its build list names exists, else the tools' test levels (tests/tools/assets).
+    /// The assets folder the soak test plays: the game's own ("") once its build list names a
+    /// level scene that exists, else the tools' test levels (tests/tools/assets).
     static std::string CheckedLevelsRoot();
     /// Plays the games of one level, each in a world of its own.
     static LevelStats Run(const std::string& scene, const LevelReportOptions& options);

@@ -11,6 +11,7 @@
 #include "board/Board.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneLoader.h"
+#include "game/LevelGoal.h"
 #include "game/ScoreManager.h"
 #include "tools/BoardWatch.h"
 #include "tools/Bot.h"
@@ -31,7 +32,7 @@ bool Expected(const std::string& level, const std::string& text) {
            std::find(it->second.begin(), it->second.end(), text) != it->second.end();
 }
 
-/// The game's levels once they all exist, else the tools' test levels.
+/// The game's levels once it has any, else the tools' test levels.
 std::string LevelAssets() {
     return LevelReport::CheckedLevelsRoot();
 }
@@ -88,13 +89,24 @@ TEST(Soak, BotGamesOverEveryLevelKeepTheBoardWholeAndLeakNothing) {
             const uint32_t seed = 1000 * static_cast<uint32_t>(l + 1) + static_cast<uint32_t>(g);
             Watch watch(*world, levels[l], seed);
             size_t objectsAfterLoad = 0;
+            int startMoves = -1;
             int64_t frame = 0;
             const BotGameResult result = BotGame::Play(*world, levels[l], seed, {}, [&](const Bot& bot) {
                 // Two frames after the load every object of the level exists and has started.
-                if (++frame == 2) objectsAfterLoad = world->ObjectCount();
+                if (++frame == 2) {
+                    objectsAfterLoad = world->ObjectCount();
+                    if (const LevelGoal* goal = world->FindObjectOfType<LevelGoal>())
+                        startMoves = goal->movesLeft;
+                }
                 watch.AfterFrame(bot);
             });
             ASSERT_TRUE(result.finished) << levels[l] << " seed " << seed << ": " << result.problem;
+            // The bot's count of moves is the one the game took off its counter.
+            if (const LevelGoal* goal = world->FindObjectOfType<LevelGoal>();
+                goal && goal->levelCounter == LevelCounter::Moves) {
+                EXPECT_EQ(result.movesUsed, startMoves - goal->movesLeft)
+                    << levels[l] << " seed " << seed << ": the bot's moves differ from the game's";
+            }
             if (g == 0) ownObjects = objectsAfterLoad;
             EXPECT_EQ(objectsAfterLoad, ownObjects)
                 << levels[l] << " seed " << seed << ": objects after the reload differ from the first load's";

@@ -1,0 +1,59 @@
+// The scenario runner on the game's own scenes: the main menu's buttons, the mission's Play, the
+// level's Start and a swap on the shipped Level1, all through the pointer.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/Board.h"
+#include "engine/core/World.h"
+#include "engine/platform/Json.h"
+#include "tools/MoveFinder.h"
+#include "tools/ScenarioRunner.h"
+#include "tools/ToolWorld.h"
+
+namespace {
+
+std::vector<engine::Json> Lines(const std::string& text) {
+    std::vector<engine::Json> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(engine::ParseJson(line));
+    return lines;
+}
+
+}  // namespace
+
+TEST(ShippedScenes, AScriptWalksFromTheMainMenuIntoLevel1AndMakesASwap) {
+    auto world = MakeToolWorld({});
+    std::ostringstream out;
+    ScenarioRunner runner(*world, out);
+    ASSERT_EQ(runner.RunFile(std::string(M3_SOURCE_DIR) + "/tests/tools/scripts/level1.json"),
+              ScenarioRunner::kOk)
+        << runner.Error();
+    std::vector<engine::Json> dumps = Lines(out.str());
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(dumps[0]["game"]["scene"], "Level1");
+    EXPECT_EQ(dumps[0]["menus"]["stack"].back(), "LevelManagement.GameMenu");
+    const engine::Json board = dumps[1]["board"];
+    ASSERT_TRUE(board.is_object()) << dumps[1].dump();
+    EXPECT_TRUE(board["inputEnabled"].get<bool>());
+    const int moves = dumps[1]["game"]["movesLeft"].get<int>();
+
+    // The best swap the board shows, made with the pointer, is one move and scores.
+    const auto best = MoveFinder::Best(BoardView::FromRows(board["pieces"].get<std::vector<std::string>>()));
+    ASSERT_TRUE(best);
+    out.str("");
+    const std::string swap = "{\"steps\": [{\"swap\": [[" + std::to_string(best->x1) + ", " +
+                             std::to_string(best->y1) + "], [" + std::to_string(best->x2) + ", " +
+                             std::to_string(best->y2) +
+                             "]]}, {\"untilIdle\": 1200}, {\"dump\": [\"board\", \"game\", \"log\"]}]}";
+    ASSERT_EQ(runner.RunText(swap), ScenarioRunner::kOk) << runner.Error();
+    dumps = Lines(out.str());
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]["game"]["movesLeft"], moves - 1);
+    EXPECT_GT(dumps[0]["game"]["score"].get<int>(), 0);
+    EXPECT_NE(dumps[0]["board"]["pieces"], board["pieces"]);
+    for (const engine::Json& line : dumps[0]["log"]) EXPECT_EQ(line["level"], "info") << line.dump();
+}
