@@ -264,8 +264,12 @@ void ScenarioRunner::UntilIdle(const Json& step) {
     // Held by reference: a scene load during the wait takes the board away.
     const engine::Ref<Board> board(&RequireBoard());
     const int64_t most = n.get<int64_t>();
-    for (int64_t i = 0; i < most && board && !BoardWatch::IsIdle(*board); ++i) world_.Step(frameTime_);
+    // A board not set up yet (a level before its Start) holds no piece: it is not ready either.
+    auto ready = [&] { return BoardWatch::HasPieces(*board) && BoardWatch::IsIdle(*board); };
+    for (int64_t i = 0; i < most && board && !ready(); ++i) world_.Step(frameTime_);
     if (!board) throw Failed("the board went away while waiting for it");
+    if (!BoardWatch::HasPieces(*board))
+        throw Failed("the board was not set up (it held no piece) after " + std::to_string(most) + " frames");
     if (!BoardWatch::IsIdle(*board))
         throw Failed("the board was still busy after " + std::to_string(most) + " frames");
 }

@@ -117,15 +117,24 @@ TEST(BoardSteps, BoardAndPointerStepsRefuseWhatTheSceneCannotTake) {
 }
 
 TEST(BoardSteps, WaitingForIdleThatNeverComesFailsWithStatusOne) {
-    Runner r;
-    r.Write("board.json", BoardScene(kRows, WithObstacle()));
-    EXPECT_EQ(
-        r.Run(R"({"steps": [{"loadFile": "board.json"}, {"call": "Board.Board.SetupBoard"}, {"frames": 1},
-                                  {"swap": [[3, 1], [2, 1]]}, {"untilIdle": 5}]})"),
-        ScenarioRunner::kFailed);
-    EXPECT_NE(r.runner.Error().find("script step 4 (\"untilIdle\"): the board was still busy after 5 frames"),
-              std::string::npos)
-        << r.runner.Error();
+    struct Case {
+        const char* steps;
+        const char* message;
+    };
+    // A busy board, and one never set up (a level whose Start was not pressed holds no piece).
+    const Case cases[] = {
+        {R"({"call": "Board.Board.SetupBoard"}, {"frames": 1}, {"swap": [[3, 1], [2, 1]]}, {"untilIdle": 5})",
+         "script step 4 (\"untilIdle\"): the board was still busy after 5 frames"},
+        {R"({"frames": 1}, {"untilIdle": 30})",
+         "script step 2 (\"untilIdle\"): the board was not set up (it held no piece) after 30 frames"},
+    };
+    for (const Case& c : cases) {
+        Runner r;
+        r.Write("board.json", BoardScene(kRows, WithObstacle()));
+        EXPECT_EQ(r.Run(std::string(R"({"steps": [{"loadFile": "board.json"}, )") + c.steps + "]}"),
+                  ScenarioRunner::kFailed);
+        EXPECT_NE(r.runner.Error().find(c.message), std::string::npos) << r.runner.Error();
+    }
 }
 
 TEST(BoardSteps, ClicksKeysAndTextGoThroughTheRealInputPath) {
