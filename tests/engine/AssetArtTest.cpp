@@ -205,6 +205,40 @@ TEST(AssetLoaders, WorldsResolveNamesFromTheAssetsFolder) {
     fs::remove_all(dir);
 }
 
+TEST(AssetLoaders, AnUnreadableArtFileGetsOneErrorAndTheOthersLoad) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "m3_asset_folder_faults";
+    fs::remove_all(dir);
+    for (const char* kind : {"sprites", "sounds"}) {
+        fs::create_directories(dir / kind);
+        std::ofstream(dir / kind / "broken.json", std::ios::binary) << std::string("\xff\xfe\x00", 3);
+    }
+    std::ofstream(dir / "sprites" / "good.json") << R"({"tile": {"size": [8, 8]}})";
+    std::ofstream(dir / "sounds" / "good.json") << R"({"beep": {"duration": 0.5}})";
+    World world;
+    world.Logs().SetEcho(false);
+    SpriteArt sprites;
+    sprites.LoadFolder((dir / "sprites").string());
+    SoundArt sounds;
+    sounds.LoadFolder((dir / "sounds").string());
+    sounds.LoadFolder((dir / "missing").string());
+    const auto& lines = world.Logs().Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].text.find("Sprites: cannot read '" + (dir / "sprites/broken.json").string() +
+                                 "': it is not UTF-8 text; its sprites are missing"),
+              std::string::npos)
+        << lines[0].text;
+    EXPECT_NE(lines[1].text.find("Sounds: cannot read '"), std::string::npos) << lines[1].text;
+    EXPECT_EQ(lines[2].level, LogLevel::Warning);
+    EXPECT_NE(
+        lines[2].text.find("Sounds: no folder '" + (dir / "missing").string() + "'; sounds will be missing"),
+        std::string::npos)
+        << lines[2].text;
+    EXPECT_TRUE(sprites.MakeSprite("tile"));
+    EXPECT_TRUE(sounds.Has("beep"));
+    fs::remove_all(dir);
+}
+
 TEST(AssetLoaders, TheShippedArtAndSoundFilesLoadWithoutMessages) {
     World world;
     world.Logs().SetEcho(false);

@@ -141,6 +141,39 @@ TEST(Files, FailuresNameThePathAndLeaveTheOldFile) {
     EXPECT_FALSE(Files::Exists(tmp / ".folder.sav.tmp"));
 }
 
+TEST(Files, ReadFolderGivesMatchingFilesInNameOrderAndReasonsForUnreadableOnes) {
+    TempFolder tmp;
+    tmp.Write("b.json", "{\"b\": 1}");
+    tmp.Write("a.json", "{}");
+    tmp.Write("notes.txt", "not asked for");
+    tmp.Write("binary.json", std::string("\xff\x00", 2));
+    tmp.Write("huge.json", std::string(2000, ' '));
+    fs::create_directories(tmp / "folder.json");
+    ASSERT_EQ(::mkfifo((tmp / "pipe.json").c_str(), 0600), 0);  // left out: reading could block
+
+    const auto files = Files::ReadFolder(tmp.Path(), ".json", 1000);
+    std::vector<std::string> names;
+    for (const auto& f : files) names.push_back(f.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"a.json", "b.json", "binary.json", "huge.json"}));
+    ASSERT_EQ(files.size(), 4u);
+    EXPECT_EQ(files[0].text, "{}");
+    EXPECT_EQ(files[1].text, "{\"b\": 1}");
+    EXPECT_TRUE(files[0].error.empty() && files[1].error.empty());
+    EXPECT_NE(files[2].error.find("binary.json': it is not UTF-8"), std::string::npos) << files[2].error;
+    EXPECT_NE(files[3].error.find("huge.json': 2000 bytes is too large"), std::string::npos)
+        << files[3].error;
+    EXPECT_TRUE(Files::ReadFolder(tmp / "folder.json", ".json").empty());
+
+    for (const std::string& missing : {tmp / "none", tmp / "notes.txt"}) {
+        try {
+            Files::ReadFolder(missing, ".json");
+            ADD_FAILURE() << missing << ": no error";
+        } catch (const FileError& e) {
+            EXPECT_EQ(std::string(e.what()), "no folder '" + missing + "'");
+        }
+    }
+}
+
 TEST(Files, Utf8Validation) {
     struct Case {
         std::string bytes;

@@ -2,17 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -253,20 +250,19 @@ float SoundArt::NoteFrequency(const std::string& note) {
 }
 
 void SoundArt::LoadFolder(const std::string& folder) {
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
-        Log::Warning("Sounds: no folder '" + folder + "'; sounds will be missing");
+    std::vector<FolderFile> files;
+    try {
+        files = Files::ReadFolder(folder, ".json");
+    } catch (const FileError& e) {
+        Log::Warning(std::string("Sounds: ") + e.what() + "; sounds will be missing");
         return;
     }
-    std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(folder, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
     for (const auto& f : files) {
-        std::ifstream in(f, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        LoadText(ss.str(), "assets/sounds/" + f.filename().string());
+        if (!f.error.empty()) {
+            Log::Error("Sounds: " + f.error + "; its sounds are missing");
+            continue;
+        }
+        LoadText(f.text, "assets/sounds/" + f.name);
     }
 }
 

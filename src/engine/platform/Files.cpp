@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -155,6 +156,33 @@ std::string Files::ReadText(const std::string& path, size_t maxBytes) {
     }
     if (!IsValidUtf8(text)) throw FileError("cannot read '" + path + "': it is not UTF-8 text", true);
     return text;
+}
+
+std::vector<FolderFile> Files::ReadFolder(const std::string& folder, std::string_view extension,
+                                          size_t maxBytes) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) throw FileError("no folder '" + folder + "'");
+    std::vector<std::string> names;
+    fs::directory_iterator it(folder, ec);
+    for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() != extension) continue;
+        std::error_code typeError;
+        if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
+    }
+    if (ec) Fail("cannot list folder", folder, ec.value());
+    std::sort(names.begin(), names.end());
+    std::vector<FolderFile> files;
+    files.reserve(names.size());
+    for (auto& name : names) {
+        FolderFile file{name, {}, {}};
+        try {
+            file.text = ReadText((fs::path(folder) / name).string(), maxBytes);
+        } catch (const FileError& e) {
+            file.error = e.what();
+        }
+        files.push_back(std::move(file));
+    }
+    return files;
 }
 
 void Files::WriteText(const std::string& path, std::string_view text) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -22,6 +23,13 @@ class FileError : public std::runtime_error {
 
   private:
     bool badContent_;
+};
+
+/// One file of a folder read by Files::ReadFolder: its name, and its text or why it could not be read.
+struct FolderFile {
+    std::string name;   // the file name without the folder
+    std::string text;   // the whole file when `error` is empty
+    std::string error;  // the FileError message when the file could not be read
 };
 
 class Files {
@@ -51,6 +59,11 @@ class Files {
     /// The whole file as text; throws when it cannot be read, is a folder, is larger than
     /// `maxBytes` or is not UTF-8.
     static std::string ReadText(const std::string& path, size_t maxBytes = kMaxReadBytes);
+    /// Every regular file of `folder` with the extension `extension` (".json"), sorted by name, each
+    /// read whole with ReadText; a file that cannot be read carries the reason instead of stopping
+    /// the rest. Throws when the folder is missing ("no folder '...'") or cannot be listed.
+    static std::vector<FolderFile> ReadFolder(const std::string& folder, std::string_view extension,
+                                              size_t maxBytes = kMaxReadBytes);
     /// Replaces the file with `text` through a temporary file in the same folder (written,
     /// flushed to disk, then renamed over the old one); on failure the old file is untouched.
     static void WriteText(const std::string& path, std::string_view text);

@@ -2,15 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -330,20 +326,19 @@ bool SpriteArt::ParseColor(const Json& v, Color& out) {
 }
 
 void SpriteArt::LoadFolder(const std::string& folder) {
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
-        Log::Warning("Sprites: no folder '" + folder + "'; sprites will be missing");
+    std::vector<FolderFile> files;
+    try {
+        files = Files::ReadFolder(folder, ".json");
+    } catch (const FileError& e) {
+        Log::Warning(std::string("Sprites: ") + e.what() + "; sprites will be missing");
         return;
     }
-    std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(folder, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
     for (const auto& f : files) {
-        std::ifstream in(f, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        LoadText(ss.str(), "assets/sprites/" + f.filename().string());
+        if (!f.error.empty()) {
+            Log::Error("Sprites: " + f.error + "; its sprites are missing");
+            continue;
+        }
+        LoadText(f.text, "assets/sprites/" + f.name);
     }
 }
 
