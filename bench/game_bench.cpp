@@ -5,9 +5,12 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "board/Board.h"
+#include "board/Bomb.h"
+#include "board/Collectible.h"
+#include "board/GamePiece.h"
+#include "board/Tile.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "tools/Bot.h"
@@ -29,42 +32,69 @@ std::string TestAssets() {
     return std::string(M3_SOURCE_DIR) + "/tests/tools/assets";
 }
 
-/// Whether one seeded bot game of the level reaches its end.
-bool Playable(const BenchLevel& level) {
-    ToolWorldOptions options;
-    options.assetsRoot = level.assets;
-    auto world = MakeToolWorld(options);
-    return BotGame::Play(*world, level.scene, 1).finished;
-}
+/// What one seeded bot game of a level shows: whether it reached its end, the board's size, and
+/// how many kinds of board feature (each with its own effects) its set-up board holds.
+struct Probe {
+    bool finished = false;
+    int width = 0, height = 0;
+    int kinds = 0;
+};
 
-/// The board size of a level scene once loaded (0 x 0 without a board).
-std::pair<int, int> BoardSize(const BenchLevel& level) {
+Probe ProbeLevel(const BenchLevel& level) {
     ToolWorldOptions options;
     options.assetsRoot = level.assets;
     auto world = MakeToolWorld(options);
-    if (!engine::SceneManager::LoadScene(level.scene)) return {0, 0};
-    world->Step(kFrame);
-    const Board* board = world->FindObjectOfType<Board>();
-    return board ? std::pair{board->width, board->height} : std::pair{0, 0};
+    Probe probe;
+    bool looked = false;
+    const BotGameResult result = BotGame::Play(*world, level.scene, 1, {}, [&](const Bot& bot) {
+        const Board* board = world->FindObjectOfType<Board>();
+        if (looked || !board || bot.GetPhase() != Bot::Phase::Playing) return;
+        looked = true;
+        probe.width = board->width;
+        probe.height = board->height;
+        bool breakable = false, obstacle = false, collectible = false, bomb = false;
+        for (int x = 0; x < board->width; ++x) {
+            for (int y = 0; y < board->height; ++y) {
+                if (const Tile* tile = board->TileAt(x, y)) {
+                    breakable = breakable || tile->tileType == TileType::Breakable;
+                    obstacle = obstacle || tile->tileType == TileType::Obstacle;
+                }
+                const GamePiece* piece = board->PieceAt(x, y);
+                collectible = collectible || dynamic_cast<const Collectible*>(piece);
+                bomb = bomb || dynamic_cast<const Bomb*>(piece);
+            }
+        }
+        probe.kinds = breakable + obstacle + collectible + bomb;
+    });
+    probe.finished = result.finished;
+    return probe;
 }
 
 /// The game's Level1 once a bot game of it can end, else the tools' test Level1.
 const BenchLevel& BotGameLevel() {
     static const BenchLevel level = [] {
         const BenchLevel game{"", "Level1"};
-        return Playable(game) ? game : BenchLevel{TestAssets(), "Level1"};
+        return ProbeLevel(game).finished ? game : BenchLevel{TestAssets(), "Level1"};
     }();
     return level;
 }
 
-/// The first 9 x 9 level of the game whose bot games end, else the tools' test Level1 (9 x 9).
+/// The 9 x 9 level of the game whose bot games end and whose board holds the most kinds of
+/// feature (breakable tiles, obstacles, collectibles, bombs: the most kinds of effect), the first
+/// of those in build order; else the tools' test Level1 (9 x 9).
 const BenchLevel& CascadeLevel() {
     static const BenchLevel level = [] {
+        BenchLevel best{TestAssets(), "Level1"};
+        int bestKinds = -1;
         for (const std::string& scene : LevelReport::Levels()) {
             const BenchLevel game{"", scene};
-            if (BoardSize(game) == std::pair{9, 9} && Playable(game)) return game;
+            const Probe probe = ProbeLevel(game);
+            if (probe.finished && probe.width == 9 && probe.height == 9 && probe.kinds > bestKinds) {
+                best = game;
+                bestKinds = probe.kinds;
+            }
         }
-        return BenchLevel{TestAssets(), "Level1"};
+        return best;
     }();
     return level;
 }
