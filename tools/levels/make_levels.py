@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the board piece/tile templates, their art, the level grid scene "Menu" and the level
 scenes under assets/. Run from the repository root: python3 tools/levels/make_levels.py"""
-import json, os
+import json, math, os
 
 A = "assets"
 COLOURS = [("Red", "#e84545", "circle"), ("Green", "#4cc35a", "rect"), ("Blue", "#3f7fe8", "star"),
@@ -13,22 +13,220 @@ def dump(path, data):
         json.dump(data, f, indent=1)
         f.write("\n")
 
-def shape(kind, colour):
+# The look of the board: one shape and colour family per piece (so the board reads without colour
+# vision), marks for the bomb kinds, tiles whose hardness shows, the frame and the background.
+GEMS = {  # colour name: (shape, light, dark, outline)
+    "red": ("circle", "#ff8a80", "#d32f2f", "#5c0b0b"),
+    "green": ("star", "#a5f08a", "#2e9d3a", "#0f4a17"),
+    "blue": ("hexagon", "#8cc8ff", "#1f6fd6", "#0b2d66"),
+    "yellow": ("diamond", "#fff3a0", "#f2b300", "#6b4a00"),
+    "magenta": ("triangle", "#f0a6ff", "#a43ec8", "#4a0f5e"),
+    "orange": ("square", "#ffd08a", "#f07a12", "#6b2f00"),
+}
+
+def gem_shape(kind, fill, outline, grow=0):
+    base = {"fill": fill, "outline": {"color": outline, "width": 5}}
     if kind == "circle":
-        return {"type": "circle", "radius": 40, "fill": colour, "outline": {"color": "#202030", "width": 4}}
-    if kind == "rect":
-        return {"type": "rect", "rect": [12, 12, 72, 72], "corner": 14, "fill": colour, "outline": {"color": "#202030", "width": 4}}
-    return {"type": "star", "radius": 44, "inner": 22, "points": 5, "fill": colour, "outline": {"color": "#202030", "width": 4}}
+        return {"type": "circle", "radius": 38 + grow, **base}
+    if kind == "star":
+        return {"type": "star", "center": [48, 51], "radius": 45 + grow, "inner": 23 + grow / 2, "points": 5, **base}
+    if kind == "hexagon":
+        return {"type": "regular", "radius": 41 + grow, "sides": 6, "rotation": 30, **base}
+    if kind == "diamond":
+        return {"type": "regular", "radius": 44 + grow, "sides": 4, **base}
+    if kind == "triangle":
+        return {"type": "regular", "center": [48, 55], "radius": 46 + grow, "sides": 3, **base}
+    return {"type": "rect", "rect": [11 - grow, 11 - grow, 74 + 2 * grow, 74 + 2 * grow], "corner": 14, **base}
+
+def gem(name, extra=()):
+    kind, light, dark, outline = GEMS[name]
+    fill = {"from": light, "to": dark, "direction": "vertical"}
+    return {"size": [96, 96], "shapes": [
+        {"type": "ellipse", "center": [48, 86], "radii": [30, 6], "fill": "#00000040", "soft": 3},
+        gem_shape(kind, fill, outline),
+        {"type": "ellipse", "center": [38, 34], "radii": [12, 7], "fill": "#ffffff", "opacity": 0.55, "soft": 1},
+        *extra]}
+
+def arrow_marks(horizontal):
+    # A white band with arrow heads at both ends, across the piece.
+    if horizontal:
+        band = {"type": "rect", "rect": [14, 42, 68, 12], "corner": 6, "fill": "#ffffff", "outline": {"color": "#20203080", "width": 2}}
+        heads = [{"type": "polygon", "points": [[4, 48], [20, 36], [20, 60]], "fill": "#ffffff", "outline": {"color": "#20203080", "width": 2}},
+                 {"type": "polygon", "points": [[92, 48], [76, 36], [76, 60]], "fill": "#ffffff", "outline": {"color": "#20203080", "width": 2}}]
+    else:
+        band = {"type": "rect", "rect": [42, 14, 12, 68], "corner": 6, "fill": "#ffffff", "outline": {"color": "#20203080", "width": 2}}
+        heads = [{"type": "polygon", "points": [[48, 4], [36, 20], [60, 20]], "fill": "#ffffff", "outline": {"color": "#20203080", "width": 2}},
+                 {"type": "polygon", "points": [[48, 92], [36, 76], [60, 76]], "fill": "#ffffff", "outline": {"color": "#20203080", "width": 2}}]
+    return [band, *heads]
+
+def adjacent_marks():
+    # A square ring of eight dots round a bright centre: "everything next to me".
+    dots = [{"type": "circle", "center": [48 + dx * 20, 48 + dy * 20], "radius": 5, "fill": "#ffffff",
+             "outline": {"color": "#20203080", "width": 1}}
+            for dx in (-1, 0, 1) for dy in (-1, 0, 1) if dx or dy]
+    return [*dots, {"type": "circle", "radius": 10, "fill": {"from": "#ffffff", "to": "#ffe27a", "direction": "radial"},
+                    "outline": {"color": "#20203080", "width": 2}}]
+
+def tile(fill, outline, extra=()):
+    return {"size": [96, 96], "shapes": [
+        {"type": "rect", "rect": [3, 3, 90, 90], "corner": 14, "fill": fill, "outline": outline}, *extra]}
+
+def crack(points, width=4):
+    return [{"type": "line", "from": a, "to": b, "width": width, "fill": "#e8f6ff"} for a, b in zip(points, points[1:])]
+
+def board_art():
+    sprites = {}
+    for name in GEMS:
+        sprites["piece_" + name] = gem(name)
+        sprites["bomb_row_" + name] = gem(name, arrow_marks(True))
+        sprites["bomb_column_" + name] = gem(name, arrow_marks(False))
+        sprites["bomb_adjacent_" + name] = gem(name, adjacent_marks())
+    rainbow = [("#ff5252", 0), ("#ffd740", 60), ("#69f0ae", 120), ("#40c4ff", 180), ("#7c4dff", 240), ("#ff80ab", 300)]
+    sprites["bomb_color"] = {"size": [96, 96], "shapes": [
+        {"type": "ellipse", "center": [48, 88], "radii": [30, 6], "fill": "#00000040", "soft": 3},
+        {"type": "circle", "radius": 42, "fill": {"from": "#5a5470", "to": "#15131f", "direction": "radial"}, "outline": {"color": "#0a0810", "width": 4}},
+        *[{"type": "circle", "center": [48 + 26 * math.sin(a * 3.14159 / 180), 48 - 26 * math.cos(a * 3.14159 / 180)],
+           "radius": 8, "fill": c, "outline": {"color": "#00000060", "width": 1}} for c, a in rainbow],
+        {"type": "star", "radius": 14, "inner": 6, "points": 4, "fill": "#ffffff"},
+        {"type": "ellipse", "center": [34, 26], "radii": [12, 6], "fill": "#ffffff", "opacity": 0.35}]}
+    sprites["collectible"] = {"size": [96, 96], "shapes": [
+        {"type": "ellipse", "center": [48, 88], "radii": [28, 6], "fill": "#00000040", "soft": 3},
+        {"type": "polygon", "points": [[48, 6], [86, 36], [48, 90], [10, 36]],
+         "fill": {"from": "#fff6c8", "to": "#e0a100", "direction": "vertical"}, "outline": {"color": "#6b4700", "width": 5}},
+        {"type": "polygon", "points": [[10, 36], [86, 36], [48, 90]], "fill": "#c98a00", "opacity": 0.45},
+        {"type": "line", "from": [30, 21], "to": [48, 36], "width": 3, "fill": "#ffffff", "opacity": 0.7},
+        {"type": "ellipse", "center": [36, 26], "radii": [9, 5], "fill": "#ffffff", "opacity": 0.7}]}
+    cell = {"from": "#ffffff30", "to": "#ffffff18", "direction": "vertical"}
+    sprites["tile_normal"] = tile(cell, {"color": "#ffffff22", "width": 2})
+    sprites["tile_obstacle"] = {"size": [96, 96], "shapes": [
+        {"type": "rect", "rect": [3, 3, 90, 90], "corner": 14, "fill": {"from": "#8d8a99", "to": "#4e4b5c", "direction": "vertical"},
+         "outline": {"color": "#2a2833", "width": 5}},
+        {"type": "rect", "rect": [14, 14, 68, 30], "corner": 6, "fill": "#ffffff", "opacity": 0.12},
+        {"type": "line", "from": [8, 50], "to": [88, 50], "width": 4, "fill": "#2a2833"},
+        {"type": "line", "from": [48, 50], "to": [48, 88], "width": 4, "fill": "#2a2833"},
+        {"type": "line", "from": [28, 8], "to": [28, 50], "width": 4, "fill": "#2a2833"},
+        {"type": "line", "from": [68, 8], "to": [68, 50], "width": 4, "fill": "#2a2833"}]}
+    ice = {"from": "#d6f1ff", "to": "#7cc4ee", "direction": "vertical"}
+    sprites["tile_breakable1"] = tile(ice, {"color": "#ffffff", "width": 4}, [
+        {"type": "rect", "rect": [12, 10, 40, 12], "corner": 6, "fill": "#ffffff", "opacity": 0.5},
+        *crack([[30, 64], [44, 52], [58, 60], [72, 46]], 3)])
+    sprites["tile_breakable2"] = tile({"from": "#9fd8ff", "to": "#2f7fc4", "direction": "vertical"}, {"color": "#e8f6ff", "width": 6}, [
+        {"type": "rect", "rect": [14, 14, 68, 68], "corner": 10, "fill": None, "outline": {"color": "#e8f6ff", "width": 4}},
+        {"type": "rect", "rect": [20, 20, 34, 10], "corner": 5, "fill": "#ffffff", "opacity": 0.55},
+        *crack([[26, 40], [40, 50], [36, 66]], 3), *crack([[62, 34], [56, 52], [70, 64]], 3)])
+    sprites["board_bg"] = {"size": [64, 64], "shapes": [{"type": "rect", "fill": {"from": "#1b2340", "to": "#0d1122", "direction": "vertical"}}]}
+    return sprites
+
+def game_art():
+    # The level's background, the board frame and the heads-up display.
+    s = {}
+    s["game_background"] = {"size": [270, 480], "shapes": [
+        {"type": "rect", "fill": {"from": "#3b1a78", "to": "#1d8fc8", "direction": "vertical"}},
+        {"type": "circle", "center": [30, 90], "radius": 70, "fill": "#ffffff", "opacity": 0.05},
+        {"type": "circle", "center": [240, 200], "radius": 90, "fill": "#ffffff", "opacity": 0.04},
+        {"type": "circle", "center": [50, 380], "radius": 60, "fill": "#ffffff", "opacity": 0.05},
+        {"type": "circle", "center": [230, 450], "radius": 70, "fill": "#ffffff", "opacity": 0.04},
+        {"type": "star", "center": [210, 40], "radius": 7, "fill": "#fff6b0", "opacity": 0.5},
+        {"type": "star", "center": [24, 250], "radius": 5, "fill": "#fff6b0", "opacity": 0.45},
+        {"type": "star", "center": [252, 330], "radius": 6, "fill": "#fff6b0", "opacity": 0.45}]}
+    s["game_board_frame"] = {"size": [192, 192], "border": 40, "shapes": [
+        {"type": "rect", "rect": [0, 6, 192, 186], "corner": 34, "fill": "#00000050", "soft": 4},
+        {"type": "rect", "rect": [2, 2, 188, 184], "corner": 32, "fill": {"from": "#1c1240e8", "to": "#0f1b3ae8", "direction": "vertical"},
+         "outline": {"color": "#d9c6ff", "width": 6}},
+        {"type": "rect", "rect": [12, 12, 168, 164], "corner": 24, "fill": None, "outline": {"color": "#7a5cc880", "width": 3}}]}
+    s["hud_panel"] = {"size": [192, 128], "border": 40, "shapes": [
+        {"type": "rect", "rect": [0, 6, 192, 122], "corner": 34, "fill": "#00000044"},
+        {"type": "rect", "rect": [0, 0, 192, 120], "corner": 34, "fill": {"from": "#fffaf2", "to": "#efe0ff", "direction": "vertical"},
+         "outline": {"color": "#6a3fb5", "width": 6}}]}
+    s["hud_meter_track"] = {"size": [192, 48], "border": 23, "shapes": [
+        {"type": "rect", "rect": [0, 0, 192, 48], "corner": 24, "fill": "#1a0f3acc", "outline": {"color": "#d9c6ff", "width": 4}}]}
+    s["hud_meter_fill"] = {"size": [96, 48], "border": 23, "shapes": [
+        {"type": "rect", "rect": [4, 4, 88, 40], "corner": 20, "fill": {"from": "#b6ff8a", "to": "#2fa43c", "direction": "vertical"}},
+        {"type": "rect", "rect": [16, 8, 64, 10], "corner": 5, "fill": "#ffffff", "opacity": 0.45}]}
+    s["hud_star_dim"] = {"size": [96, 96], "shapes": [
+        {"type": "star", "radius": 44, "inner": 20, "points": 5, "fill": "#2a1d55", "outline": {"color": "#d9c6ff", "width": 4}}]}
+    s["hud_star_lit"] = {"size": [96, 96], "shapes": [
+        {"type": "star", "radius": 46, "inner": 21, "points": 5, "fill": {"from": "#fff27a", "to": "#ffae00", "direction": "vertical"},
+         "outline": {"color": "#8a5a00", "width": 4}},
+        {"type": "ellipse", "center": [38, 32], "radii": [9, 5], "fill": "#ffffff", "opacity": 0.6}]}
+    s["hud_moves"] = {"size": [96, 96], "shapes": [
+        {"type": "circle", "radius": 44, "fill": {"from": "#8fd8ff", "to": "#2a7fd6", "direction": "vertical"}, "outline": {"color": "#0d3a6e", "width": 4}},
+        {"type": "ellipse", "center": [48, 24], "radii": [26, 9], "fill": "#ffffff", "opacity": 0.3}]}
+    s["hud_moves_icon"] = {"size": [96, 96], "shapes": [
+        {"type": "circle", "radius": 44, "fill": {"from": "#8fd8ff", "to": "#2a7fd6", "direction": "vertical"}, "outline": {"color": "#0d3a6e", "width": 4}},
+        {"type": "line", "from": [26, 40], "to": [66, 40], "width": 8, "fill": "#ffffff"},
+        {"type": "polygon", "points": [[62, 26], [78, 40], [62, 54]], "fill": "#ffffff"},
+        {"type": "line", "from": [70, 60], "to": [30, 60], "width": 8, "fill": "#ffffff"},
+        {"type": "polygon", "points": [[34, 46], [18, 60], [34, 74]], "fill": "#ffffff"}]}
+    s["hud_clock"] = {"size": [96, 96], "shapes": [
+        {"type": "circle", "radius": 44, "fill": {"from": "#ffe08a", "to": "#f08a24", "direction": "vertical"}, "outline": {"color": "#6b2f00", "width": 4}},
+        {"type": "circle", "radius": 32, "fill": "#fffaf2"},
+        {"type": "line", "from": [48, 48], "to": [48, 24], "width": 6, "fill": "#6b2f00"},
+        {"type": "line", "from": [48, 48], "to": [64, 56], "width": 6, "fill": "#6b2f00"}]}
+    s["hud_round_button"] = {"size": [96, 96], "shapes": [
+        {"type": "circle", "center": [48, 51], "radius": 44, "fill": "#00000050"},
+        {"type": "circle", "radius": 43, "fill": {"from": "#9a7ae8", "to": "#4b2a9a", "direction": "vertical"}, "outline": {"color": "#241052", "width": 4}},
+        {"type": "ellipse", "center": [48, 24], "radii": [26, 9], "fill": "#ffffff", "opacity": 0.3}]}
+    s["hud_pause"] = {"size": [96, 96], "shapes": [
+        {"type": "circle", "center": [48, 51], "radius": 44, "fill": "#00000050"},
+        {"type": "circle", "radius": 43, "fill": {"from": "#9a7ae8", "to": "#4b2a9a", "direction": "vertical"}, "outline": {"color": "#241052", "width": 4}},
+        {"type": "rect", "rect": [32, 28, 11, 40], "corner": 4, "fill": "#ffffff"},
+        {"type": "rect", "rect": [53, 28, 11, 40], "corner": 4, "fill": "#ffffff"}]}
+    s["hud_booster_remove"] = {"size": [128, 128], "shapes": [
+        {"type": "circle", "center": [64, 68], "radius": 58, "fill": "#00000050"},
+        {"type": "circle", "radius": 57, "fill": {"from": "#ff9a8a", "to": "#c62828", "direction": "vertical"}, "outline": {"color": "#4a0808", "width": 5}},
+        {"type": "rect", "rect": [56, 58, 16, 46], "corner": 6, "fill": "#6b3a1a", "outline": {"color": "#2a1406", "width": 3}},
+        {"type": "rect", "rect": [30, 26, 68, 36], "corner": 10, "fill": {"from": "#e0e6f0", "to": "#8a95a8", "direction": "vertical"},
+         "outline": {"color": "#2a2f3a", "width": 4}}]}
+    s["hud_booster_bomb"] = {"size": [128, 128], "shapes": [
+        {"type": "circle", "center": [64, 68], "radius": 58, "fill": "#00000050"},
+        {"type": "circle", "radius": 57, "fill": {"from": "#c9b6ff", "to": "#5b36b8", "direction": "vertical"}, "outline": {"color": "#1e0c4a", "width": 5}},
+        {"type": "circle", "center": [64, 70], "radius": 30, "fill": {"from": "#5a5470", "to": "#15131f", "direction": "radial"}, "outline": {"color": "#0a0810", "width": 3}},
+        {"type": "circle", "center": [52, 60], "radius": 6, "fill": "#ff5252"}, {"type": "circle", "center": [74, 62], "radius": 6, "fill": "#ffd740"},
+        {"type": "circle", "center": [64, 82], "radius": 6, "fill": "#40c4ff"},
+        {"type": "line", "from": [76, 44], "to": [88, 28], "width": 5, "fill": "#3a2a1a"},
+        {"type": "star", "center": [90, 26], "radius": 11, "inner": 5, "points": 6, "fill": "#ffd740"}]}
+    s["hud_booster_time"] = {"size": [128, 128], "shapes": [
+        {"type": "circle", "center": [64, 68], "radius": 58, "fill": "#00000050"},
+        {"type": "circle", "radius": 57, "fill": {"from": "#9cf0a8", "to": "#2e9d3a", "direction": "vertical"}, "outline": {"color": "#0f4a17", "width": 5}},
+        {"type": "circle", "radius": 34, "fill": "#fffaf2", "outline": {"color": "#0f4a17", "width": 4}},
+        {"type": "line", "from": [64, 64], "to": [64, 40], "width": 6, "fill": "#0f4a17"},
+        {"type": "line", "from": [64, 64], "to": [80, 72], "width": 6, "fill": "#0f4a17"},
+        {"type": "rect", "rect": [86, 86, 30, 10], "corner": 4, "fill": "#ffffff", "outline": {"color": "#0f4a17", "width": 2}},
+        {"type": "rect", "rect": [96, 76, 10, 30], "corner": 4, "fill": "#ffffff", "outline": {"color": "#0f4a17", "width": 2}}]}
+    s["hud_window"] = {"size": [450, 560], "border": 60, "shapes": [
+        {"type": "rect", "rect": [0, 10, 450, 550], "corner": 48, "fill": "#00000055"},
+        {"type": "rect", "rect": [0, 0, 450, 548], "corner": 48, "fill": {"from": "#fffaf2", "to": "#f1e3ff", "direction": "vertical"},
+         "outline": {"color": "#6a3fb5", "width": 7}},
+        {"type": "rect", "rect": [20, 20, 410, 508], "corner": 34, "fill": None, "outline": {"color": "#d9c6ff", "width": 3}}]}
+    s["hud_button"] = {"size": [360, 96], "border": 46, "shapes": [
+        {"type": "rect", "rect": [0, 4, 360, 92], "corner": 44, "fill": "#00000055"},
+        {"type": "rect", "rect": [0, 0, 360, 88], "corner": 44, "fill": {"from": "#8ff07a", "to": "#2fa43c", "direction": "vertical"},
+         "outline": {"color": "#175c22", "width": 5}},
+        {"type": "rect", "rect": [26, 9, 308, 26], "corner": 13, "fill": "#ffffff", "opacity": 0.35}]}
+    s["hud_win"] = {"size": [128, 128], "shapes": [
+        {"type": "star", "center": [64, 68], "radius": 60, "inner": 27, "fill": "#00000040"},
+        {"type": "star", "center": [64, 62], "radius": 60, "inner": 27, "fill": {"from": "#fff27a", "to": "#ffae00", "direction": "vertical"},
+         "outline": {"color": "#8a5a00", "width": 5}},
+        {"type": "ellipse", "center": [52, 44], "radii": [14, 8], "fill": "#ffffff", "opacity": 0.5}]}
+    s["hud_lose"] = {"size": [128, 128], "shapes": [
+        {"type": "circle", "center": [64, 68], "radius": 56, "fill": "#00000040"},
+        {"type": "circle", "radius": 56, "fill": {"from": "#ff9a8a", "to": "#c62828", "direction": "vertical"}, "outline": {"color": "#4a0808", "width": 5}},
+        {"type": "line", "from": [42, 42], "to": [86, 86], "width": 14, "fill": "#ffffff"},
+        {"type": "line", "from": [86, 42], "to": [42, 86], "width": 14, "fill": "#ffffff"}]}
+    s["hud_goal"] = {"size": [128, 128], "shapes": [
+        {"type": "circle", "radius": 58, "fill": {"from": "#ff9a8a", "to": "#d32f2f", "direction": "vertical"}, "outline": {"color": "#4a0808", "width": 4}},
+        {"type": "circle", "radius": 42, "fill": "#ffffff"},
+        {"type": "circle", "radius": 28, "fill": {"from": "#ff9a8a", "to": "#d32f2f", "direction": "vertical"}},
+        {"type": "circle", "radius": 13, "fill": "#ffffff"}]}
+    s["hud_hint"] = {"size": [128, 128], "shapes": [
+        {"type": "circle", "radius": 52, "fill": {"from": "#fffbe0a0", "to": "#fff2a000", "direction": "radial"}, "soft": 8},
+        {"type": "ring", "radius": 50, "width": 7, "fill": "#fff6c8", "soft": 2}]}
+    return s
 
 def art():
-    sprites = {}
-    for name, colour, kind in COLOURS:
-        sprites["piece_" + name.lower()] = {"size": [96, 96], "shapes": [shape(kind, colour)]}
-    sprites["tile_normal"] = {"size": [96, 96], "shapes": [{"type": "rect", "rect": [2, 2, 92, 92], "corner": 10, "fill": "#2c3558"}]}
-    sprites["tile_breakable1"] = {"size": [96, 96], "shapes": [{"type": "rect", "rect": [2, 2, 92, 92], "corner": 10, "fill": "#8a6a4a"}]}
-    sprites["tile_breakable2"] = {"size": [96, 96], "shapes": [{"type": "rect", "rect": [2, 2, 92, 92], "corner": 10, "fill": "#5a3a2a", "outline": {"color": "#d0b090", "width": 6}}]}
-    sprites["board_bg"] = {"size": [64, 64], "shapes": [{"type": "rect", "fill": {"from": "#1b2340", "to": "#0d1122", "direction": "vertical"}}]}
-    dump(f"{A}/sprites/board.json", sprites)
+    dump(f"{A}/sprites/board.json", board_art())
+    dump(f"{A}/sprites/game.json", game_art())
 
 def template(name, *components, children=None):
     o = {"name": name, "components": list(components)}
@@ -54,7 +252,7 @@ def templates():
     the two collectibles and the tiles."""
     for name, _, _ in COLOURS:
         low = name.lower()
-        piece = {"type": "GamePiece", "fields": {"matchValue": name, "scoreValue": 20}}
+        piece = {"type": "GamePiece", "fields": {"matchValue": name, "scoreValue": 20, "clearSound": "game_clear"}}
         dump(f"{A}/templates/Piece{name}.json", template("Piece" + name, piece, sprite("piece_" + low)))
         dump(f"{A}/templates/Piece{name}Time.json", template("Piece" + name + "Time", piece, sprite("piece_" + low),
             {"type": "TimeBonus", "fields": {**TIME_BONUS, "bonusGlow": {"id": 2}, "ringGlow": {"id": 3},
@@ -63,10 +261,10 @@ def templates():
                       glow("RingGlow", "burst_ring", "#ffffffaa", 0.9, 2, 3)]))
         for kind, prefix in (("Row", "Row"), ("Column", "Column"), ("Adjacent", "Adjacent")):
             dump(f"{A}/templates/{prefix}Bomb{name}.json", template(f"{prefix}Bomb{name}",
-                {"type": "Bomb", "fields": {"matchValue": name, "scoreValue": 20, "bombType": kind}},
+                {"type": "Bomb", "fields": {"matchValue": name, "scoreValue": 20, "bombType": kind, "clearSound": "game_bomb"}},
                 sprite(f"bomb_{kind.lower()}_{low}")))
     dump(f"{A}/templates/ColorBomb.json", template("ColorBomb",
-        {"type": "Bomb", "fields": {"matchValue": "None", "bombType": "Color"}}, sprite("bomb_color")))
+        {"type": "Bomb", "fields": {"matchValue": "None", "bombType": "Color", "clearSound": "game_bomb"}}, sprite("bomb_color")))
     # Two collectibles: one that bomb blasts spare, one they take (tinted so players tell them apart).
     dump(f"{A}/templates/Collectible.json", template("Collectible",
         {"type": "Collectible", "fields": {"matchValue": "None", "scoreValue": 20, "clearedByBomb": False, "clearedAtBottom": True}},
@@ -279,6 +477,122 @@ def level(spec):
     ]
     return {"objects": objects}
 
+# The look of a level, applied to the objects level() writes (found by name, so the layout of
+# the scene and its look can change apart): camera framing, background, board frame, HUD art,
+# score meter with its stars and bursts, windows, the move hint.
+HUD_TOP = 530      # canvas units: the board stays below the HUD ...
+HUD_BOTTOM = -650  # ... and above the boosters
+DARK_TEXT = "#3b1f6e"
+
+def find(objects, name):
+    for o in objects:
+        if o.get("name") == name: return o
+        hit = find(o.get("children", []), name)
+        if hit: return hit
+    return None
+
+def component(o, kind):
+    return next(c for c in o["components"] if c["type"] == kind)
+
+def set_sprite(o, sprite_name, **fields):
+    component(o, "Image")["fields"].update({"sprite": sprite_name, **fields})
+
+def text_look(o, color, outline=None):
+    fields = component(o, "Text")["fields"]
+    fields["color"] = color
+    if outline: fields["outlineColor"] = outline
+
+def framing(width, height):
+    # The visible height (world units) that fits the board and its frame between the HUD and the
+    # boosters, and the camera's offset that centres it there.
+    view = max((width + 0.9) * 1920 / 1040, (height + 0.9) * 1920 / (HUD_TOP - HUD_BOTTOM))
+    shift = -(HUD_TOP + HUD_BOTTOM) / 2 * view / 1920
+    return view, shift
+
+def star_burst(oid, x, y):
+    # The score star's burst: the StarFX template's systems placed in the world under the star.
+    fx = json.load(open(f"{A}/templates/StarFX.json"))["objects"][0]
+    fx = json.loads(json.dumps(fx).replace('"id": 2', f'"id": {oid + 1}').replace('"id": 3', f'"id": {oid + 2}'))
+    fx["id"], fx["position"] = oid, [x, y, 0]
+    return fx
+
+def dress(scene, spec):
+    width, height = spec["size"]
+    objects = scene["objects"]
+    view, shift = framing(width, height)
+    cx, cy = (width - 1) / 2, (height - 1) / 2
+    camera = find(objects, "Main Camera")
+    camera["position"] = [cx, round(cy + shift, 3), -10]
+    component(camera, "Camera")["fields"].update({"orthographicSize": round(view / 2, 3), "backgroundColor": "#2a1760"})
+    world = [
+        {"name": "Background", "position": [cx, round(cy + shift, 3), 5], "components": [
+            {"type": "SpriteRenderer", "fields": {"sprite": "game_background", "sortingOrder": -100,
+                                                  "size": [round(view * 9 / 16 + 0.2, 3), round(view + 0.2, 3)]}}]},
+        {"name": "BoardFrame", "position": [cx, cy, 1], "components": [
+            {"type": "SpriteRenderer", "fields": {"sprite": "game_board_frame", "sortingOrder": -50,
+                                                  "size": [width + 0.8, height + 0.8]}}]},
+    ]
+    canvas = find(objects, "Canvas")
+    hud_bar = {"name": "HudBar", "components": [image("hud_panel", raycastTarget=False), rect(0, 700, 1050, 250)]}
+    canvas["children"].insert(0, hud_bar)
+    text_look(find(objects, "LevelName"), "#ffffff", "#2a1450")
+    for name in ("Score", "HighScore", "Seconds"):
+        o = find(objects, name)
+        if o: text_look(o, DARK_TEXT)
+    set_sprite(find(objects, "MovesCounter"), "hud_moves")
+    text_look(find(objects, "MovesText"), "#ffffff", "#0d3a6e")
+    timer = find(objects, "Timer")
+    if timer: set_sprite(timer, "hud_clock")
+    meter = find(objects, "ScoreMeter")
+    set_sprite(meter, "hud_meter_track")
+    set_sprite(find(meter["children"], "Fill"), "hud_meter_fill", color="#ffffff")
+    fx_id = 5000
+    stars = component(meter, "ScoreMeter")
+    goals = spec["scores"]
+    meter_rect = component(meter, "RectTransform")["fields"]
+    meter_w, (meter_x, meter_y) = meter_rect["sizeDelta"][0], meter_rect["anchoredPosition"]
+    for i, star in enumerate(o for o in meter["children"] if o["name"].startswith("Star")):
+        star["components"].insert(0, image("hud_star_dim", raycastTarget=False))
+        component(star, "RectTransform")["fields"]["sizeDelta"] = [84, 84]
+        lit = find(star["children"], "Lit")
+        set_sprite(lit, "hud_star_lit")
+        component(lit, "RectTransform")["fields"]["sizeDelta"] = [84, 84]
+        # The star's place on the meter, as the meter will set it, seen in the world.
+        x = meter_x + meter_w * goals[i] / goals[-1] - meter_w / 2
+        world.append(star_burst(fx_id, round(cx + x * view / 1920, 3), round(cy + shift + meter_y * view / 1920, 3)))
+        component(star, "ScoreStar")["fields"].update({"starFX": {"id": fx_id}, "starSound": "game_star"})
+        fx_id += 10
+    for name, sprite_name in (("BoosterRemove", "hud_booster_remove"), ("BoosterBomb", "hud_booster_bomb"),
+                              ("BoosterTime", "hud_booster_time")):
+        set_sprite(find(objects, name), sprite_name)
+    text_look(find(objects, "Instructions"), "#ffffff", "#2a1450")
+    set_sprite(find(objects, "PauseButton"), "hud_pause")
+    find(objects, "PauseButton").pop("children", None)
+    for name in ("MessageWindow", "WinWindow", "PausePanel"):
+        set_sprite(find(objects, name), "hud_window")
+    for name in ("Message", "GoalText", "WinMessage", "PauseTitle"):
+        text_look(find(objects, name), DARK_TEXT)
+    window = component(find(objects, "MessageWindow"), "MessageWindow")["fields"]
+    window.update({"movesIcon": "hud_moves_icon", "timerIcon": "hud_clock", "goalIcon": "hud_goal", "winIcon": "hud_win",
+                   "loseIcon": "hud_lose", "goalFailedIcon": "hud_lose"})
+    component(find(objects, "WinWindow"), "MessageWindow1")["fields"]["winIcon"] = "hud_win"
+    for name in ("StartButton", "OkButton", "Resume", "Restart", "Levels"):
+        b = find(objects, name)
+        set_sprite(b, "hud_button")
+        for child in b.get("children", []):
+            text_look(child, "#ffffff", "#175c22")
+            component(child, "Text")["fields"]["bold"] = True
+    # Sound: effects through the sound manager; the two music loops take turns on the manager's
+    # own source, which the "SOM" button mutes.
+    sounds = find(objects, "SoundManager")
+    sounds["components"].insert(0, {"type": "AudioSource", "fields": {"volume": 0.55}})
+    component(sounds, "SoundManager")["fields"].update({"winClips": ["game_win"], "loseClips": ["game_lose"],
+        "bonusClips": ["game_bonus"], "clips": ["music_puzzle_a", "music_puzzle_b"], "musicaBG": {"id": 4990}})
+    sounds["id"] = 4990
+    if timer: component(timer, "Timer")["fields"]["flashBeep"] = "game_beep"
+    objects[1:1] = world
+    return scene
+
 # The levels, easiest first. Keys: n, size (width, height), goal ("Scored", "Timed" or
 # "Collected"), counter ("Moves" or "Timer"; timed goals always count time), moves, time,
 # scores (three goals, rising), colours (how many piece colours), timeBonus (pieces that may
@@ -320,4 +634,4 @@ def menu(count):
 if __name__ == "__main__":
     art(); templates(); menu(12)
     for spec in LEVELS:
-        dump(f"{A}/scenes/Level{spec['n']}.json", level(spec))
+        dump(f"{A}/scenes/Level{spec['n']}.json", dress(level(spec), spec))
