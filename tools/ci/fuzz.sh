@@ -3,6 +3,7 @@
 # and runs each from its committed corpus for a fixed time. A crash, a hang (one input running
 # longer than FUZZ_TIMEOUT seconds), a leak or undefined behaviour fails the pass; the input that
 # found it is kept under BUILD/fuzz-out/ for adding to tests/fuzz/corpus/<target>/ with the fix.
+# The folders named in tests/fuzz/<target>.seeds (the shipped scenes, templates, ...) are seeds too.
 #
 #   tools/ci/fuzz.sh [TARGET...]     (default: every target)
 #   FUZZ_SECONDS=60 FUZZ_JOBS=$(nproc) FUZZ_TIMEOUT=10 FUZZ_BUILD_DIR=build-fuzz
@@ -42,15 +43,22 @@ if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDI
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# The seed folders of a target, one a line: its committed corpus, then those its .seeds file names.
+seed_folders() {
+    echo "tests/fuzz/corpus/$1"
+    if [ -f "tests/fuzz/$1.seeds" ]; then grep -v '^[[:space:]]*$' "tests/fuzz/$1.seeds"; fi
+}
+
 run_one() {
     local name=$1
     local exe=$BUILD/tests/fuzz/fuzz_$name
-    local seeds=tests/fuzz/corpus/$name
+    local seeds
+    mapfile -t seeds < <(seed_folders "$name")
     mkdir -p "$OUT/$name/corpus"
     cat tests/fuzz/json.dict >"$OUT/$name/dict"
     if [ -f "tests/fuzz/$name.dict" ]; then cat "tests/fuzz/$name.dict" >>"$OUT/$name/dict"; fi
     # New inputs go to the scratch corpus (first folder); the committed seeds are only read.
-    "$exe" "$OUT/$name/corpus" "$seeds" -max_total_time="$SECONDS_EACH" -timeout="$TIMEOUT" \
+    "$exe" "$OUT/$name/corpus" "${seeds[@]}" -max_total_time="$SECONDS_EACH" -timeout="$TIMEOUT" \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$OUT/$name/" -dict="$OUT/$name/dict" \
         >"$OUT/$name/log" 2>&1 && echo 0 >"$OUT/$name/status" || echo $? >"$OUT/$name/status"
 }
@@ -73,7 +81,8 @@ for name in "${targets[@]}"; do
     log=$OUT/$name/log
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
-    corpus=$(find "$OUT/$name/corpus" "tests/fuzz/corpus/$name" -type f | wc -l)
+    mapfile -t seeds < <(seed_folders "$name")
+    corpus=$(find "$OUT/$name/corpus" "${seeds[@]}" -type f | wc -l)
     result=ok
     if [ "$status" -ne 0 ]; then
         result="FAILED (exit $status)"
