@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "board/Board.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
@@ -60,7 +61,9 @@ BotGameResult BotGame::Play(engine::World& world, const std::string& scene, uint
     if (!result.finished) {
         const std::string limit =
             "the level did not end within " + std::to_string(options.maxFrames) + " frames";
-        if (bot.GetPhase() == Bot::Phase::Starting)
+        if (!world.FindObjectOfType<Board>())
+            result.problem = "the scene has no board to play";
+        else if (bot.GetPhase() == Bot::Phase::Starting)
             result.problem = "the bot could not start the level (no Start button it could press)";
         else if (bot.CoveredFrames() > 0)
             result.problem = limit + ": for the last " + std::to_string(bot.CoveredFrames()) +

@@ -80,12 +80,22 @@ TEST(BotGame, ASeedGivesTheSameGameEveryTime) {
     EXPECT_NE(PlayTestLevel("Level1", 10).ToJson().dump(), first);
 }
 
-TEST(BotGame, ASceneOutsideTheBuildListIsNotPlayed) {
-    ToolWorldOptions options;
-    options.assetsRoot = tools_test::AssetsRoot();
-    auto world = MakeToolWorld(options);
-    const BotGameResult r = BotGame::Play(*world, "../scenes/Level1", 1);
-    EXPECT_FALSE(r.finished);
-    EXPECT_EQ(r.problem, "no scene named '../scenes/Level1' in the build list");
-    EXPECT_EQ(r.ToJson()["problem"], r.problem);
+TEST(BotGame, AGameThatCannotBePlayedSaysWhy) {
+    struct Case {
+        const char* scene;
+        const char* problem;
+    };
+    const Case cases[] = {{"../scenes/Level1", "no scene named '../scenes/Level1' in the build list"},
+                          {"ToolsUi", "the scene has no board to play"}};
+    for (const Case& c : cases) {
+        ToolWorldOptions options;
+        options.assetsRoot = tools_test::AssetsRoot();
+        auto world = MakeToolWorld(options);
+        BotGameOptions game;
+        game.maxFrames = 600;
+        const BotGameResult r = BotGame::Play(*world, c.scene, 1, game);
+        EXPECT_FALSE(r.finished);
+        EXPECT_EQ(r.problem, c.problem);
+        EXPECT_EQ(r.ToJson()["problem"], r.problem);
+    }
 }
