@@ -13,6 +13,7 @@
 #include "menus/ScreenFader1.h"
 #include "menus/SettingsMenu.h"
 #include "menus/SplashScreen.h"
+#include "menus/TimedEvent.h"
 #include "menus/TransitionFader1.h"
 #include "menus/WinScreen.h"
 #include "menus/missions/MissionList.h"
@@ -38,6 +39,7 @@ void RegisterMenusTypes(engine::TypeRegistry& registry) {
     registry.Add<TransitionFader1>("LevelManagement.TransitionFader1");
     registry.Add<SplashScreen>("LevelManagement.SplashScreen");
     registry.Add<DontDestroyOnLoad>("LevelManagement.DontDestroyOnLoad");
+    registry.Add<TimedEvent>("LevelManagement.TimedEvent");
     registry.Add<Missions::MissionSelector>("LevelManagement.Missions.MissionSelector");
     registry.AddData<Missions::MissionList>("LevelManagement.Missions.MissionList");
 }

@@ -34,6 +34,17 @@ void ReloadActiveScene() {
     engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneName());
 }
 
+// The pause panel is not a menu of the stack, so on resume it closes only a pause menu left on
+// top; any other menu there (the hidden in-game menu, the main menu) belongs to the flow that
+// started the level and must not be popped over the running game.
+void ClosePauseMenuOnTop() {
+    MenuManager* manager = MenuManager::Instance();
+    if (!manager) return;
+    auto stack = manager->MenuStack();
+    if (!stack.empty() && PauseMenu::Instance() && stack.back() == PauseMenu::Instance())
+        manager->CloseMenu();
+}
+
 }  // namespace
 
 void PauseMenu::Reflect(engine::Reflector& r) {
@@ -87,13 +98,13 @@ void Pause2::Pause() {
 
 void Pause2::OnResumePressed() {
     engine::Time::SetTimeScale(1);
-    if (MenuManager* manager = MenuManager::Instance()) manager->CloseMenu();
+    ClosePauseMenuOnTop();
 }
 
 void Pause2::OnRestartPressed() {
     engine::Time::SetTimeScale(1);
     ReloadActiveScene();
-    if (MenuManager* manager = MenuManager::Instance()) manager->CloseMenu();
+    ClosePauseMenuOnTop();
 }
 
 void Pause2::OnQuitPressed() {

@@ -32,15 +32,18 @@ class PauseMenu : public Menu<PauseMenu> {
     engine::Ref<engine::Image> img;
 };
 
+// A level's pause panel: its pause control and its resume button both call Pause() (which toggles
+// the time scale and shows or hides `buttons` and `img`), so it works however the level was
+// started, with or without the menus.
 class Pause2 : public engine::Component {
   public:
     void Reflect(engine::Reflector& r) override;
 
     /// As PauseMenu::Pause().
     void Pause();
-    /// Time scale back to 1; closes the top menu when a menu manager exists.
+    /// Time scale back to 1; closes the pause menu when it is the top menu (never another menu).
     void OnResumePressed();
-    /// Time scale back to 1; loads the active scene again; closes the top menu.
+    /// Time scale back to 1; loads the active scene again; closes a pause menu on top.
     void OnRestartPressed();
     void OnQuitPressed();
 

@@ -215,6 +215,36 @@ TEST(Screens, TheGameMenuHidesOnItsFirstOpeningAndPauseAndResumeComeBackToIt) {
     EXPECT_EQ(game.VisibleMenus(), Names{"GameMenu"});
 }
 
+TEST(Screens, ThePausePanelResumesWithoutPoppingAMenuThatIsNotThePauseMenu) {
+    struct Case {
+        const char* name;
+        bool pauseMenuOnTop;
+        Names stackAfter;
+    };
+    const Case cases[] = {
+        {"hidden in-game menu on top", false, {"MainMenu", "GameMenu"}},
+        {"pause menu on top", true, {"MainMenu", "GameMenu"}},
+    };
+    for (const Case& c : cases)
+        for (bool restart : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (restart ? ", restart" : ", resume"));
+            MenuGame game;
+            game.MakeManager();
+            GameMenu::Open();
+            game.world.Step(kFrame);  // the in-game menu hides itself, as during a level
+            if (c.pauseMenuOnTop) GameMenu::Instance()->OnPausePressed();
+            engine::Time::SetTimeScale(0);
+            auto* panel = game.world.CreateObject("Pause2")->AddComponent<Pause2>();
+            if (restart)
+                panel->OnRestartPressed();
+            else
+                panel->OnResumePressed();
+            EXPECT_EQ(engine::Time::TimeScale(), 1);
+            EXPECT_EQ(game.StackNames(), c.stackAfter);
+            EXPECT_EQ(game.VisibleMenus(), c.pauseMenuOnTop ? Names{"GameMenu"} : Names{});
+        }
+}
+
 TEST(Screens, TheBackKeyPressesTheBackControlOfTheVisibleTopMenu) {
     MenuGame game;
     game.MakeManager();

@@ -48,13 +48,19 @@ TEST(ShippedMenus, EveryTemplateAndTheMissionListLoadWithoutAMessage) {
     }
     auto missions = loader.Data<Missions::MissionList>("missions");
     ASSERT_NE(missions, nullptr) << loader.LastError();
-    EXPECT_EQ(missions->TotalMissions(), 5);
+    // The list offers every level and the sample scene, in build order.
+    Names offered;
     for (int i = 0; i < missions->TotalMissions(); ++i) {
         const Missions::MissionSpecs* m = missions->GetMission(i);
         EXPECT_FALSE(m->Name().empty());
         EXPECT_TRUE(engine::SceneManager::CanLoad(m->SceneName())) << m->SceneName();
         EXPECT_NE(m->Image(), nullptr) << m->Name();
+        offered.push_back(m->SceneName());
     }
+    Names expected;
+    for (int k = 1; k <= 12; ++k) expected.push_back("Level" + std::to_string(k));
+    expected.push_back("Sample");
+    EXPECT_EQ(offered, expected);
     auto* bar = loader.Template("LoadProgressBar")->GetComponent<LoadProgressBar>();
     EXPECT_TRUE(bar->CanReach(0.9f));
     for (const auto& line : game.world.Logs().Lines()) ADD_FAILURE() << line.text;
