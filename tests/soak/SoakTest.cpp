@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -80,6 +82,8 @@ TEST(Soak, BotGamesOverEveryLevelKeepTheBoardWholeAndLeakNothing) {
     const int perLevel = (kGames + static_cast<int>(levels.size()) - 1) / static_cast<int>(levels.size());
     int games = 0, moves = 0;
     for (size_t l = 0; l < levels.size(); ++l) {
+        const auto started = std::chrono::steady_clock::now();
+        const int gamesBefore = games, movesBefore = moves;
         ToolWorldOptions options;
         options.assetsRoot = assets;
         auto world = MakeToolWorld(options);
@@ -100,7 +104,10 @@ TEST(Soak, BotGamesOverEveryLevelKeepTheBoardWholeAndLeakNothing) {
                 }
                 watch.AfterFrame(bot);
             });
-            ASSERT_TRUE(result.finished) << levels[l] << " seed " << seed << ": " << result.problem;
+            if (!result.finished) {  // the rest of this level's games would stop the same way
+                ADD_FAILURE() << levels[l] << " seed " << seed << ": " << result.problem;
+                break;
+            }
             // The bot's count of moves is the one the game took off its counter.
             if (const LevelGoal* goal = world->FindObjectOfType<LevelGoal>();
                 goal && goal->levelCounter == LevelCounter::Moves) {
@@ -113,6 +120,9 @@ TEST(Soak, BotGamesOverEveryLevelKeepTheBoardWholeAndLeakNothing) {
             ++games;
             moves += watch.SettledMoves();
         }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+        std::printf("soak: %s: %d games, %d settled moves, %.2f s\n", levels[l].c_str(), games - gamesBefore,
+                    moves - movesBefore, took.count());
     }
     EXPECT_GE(games, kGames);
     EXPECT_GT(moves, games * 5);
