@@ -244,7 +244,7 @@ def glow(name, material, colour, size, rate, oid):
         "rateOverTime": rate, "spread": 360, "shapeRadius": 0.35, "material": material, "sortingOrder": 5}}]}
 
 # Bonus seconds a time-bonus piece keeps, and the chance that a new one keeps them.
-TIME_BONUS = {"bonusValue": 3, "chanceForBonus": 0.12}
+TIME_BONUS = {"bonusValue": 2, "chanceForBonus": 0.05}
 GLOW_MATERIALS = ["burst_dot", "burst_spark", "burst_ring", "burst_star", "burst_stars"]
 
 def templates():
@@ -269,7 +269,7 @@ def templates():
     dump(f"{A}/templates/Collectible.json", template("Collectible",
         {"type": "Collectible", "fields": {"matchValue": "None", "scoreValue": 20, "clearedByBomb": False, "clearedAtBottom": True}},
         sprite("collectible")))
-    dump(f"{A}/templates/CollectibleFragile.json", template("CollectibleFragile",
+    dump(f"{A}/templates/CollectibleBombable.json", template("CollectibleBombable",
         {"type": "Collectible", "fields": {"matchValue": "None", "scoreValue": 20, "clearedByBomb": True, "clearedAtBottom": True}},
         sprite("collectible", color="#9fe0ff")))
     dump(f"{A}/templates/TileNormal.json", template("TileNormal",
@@ -314,6 +314,25 @@ def call(target, component, method, arg=None):
 # board's shape), "1" and "2" breakable tiles of that hardness.
 TILE_TOKENS = {"#": "TileObstacle", "_": "TileHole", "1": "TileBreakable1", "2": "TileBreakable2"}
 
+def check_layout(spec):
+    """Stops the script on a layout that does not fit its board: wrong row count or length,
+    unknown tokens, starting pieces outside the board or on a hole or obstacle."""
+    width, height = spec["size"]
+    rows = spec.get("tiles", ["." * width] * height)
+    where = f"Level{spec['n']}"
+    if len(rows) != height or any(len(r) != width for r in rows):
+        raise SystemExit(f"{where}: tiles must be {height} rows of {width} cells")
+    for r in rows:
+        for token in r:
+            if token != "." and token not in TILE_TOKENS:
+                raise SystemExit(f"{where}: unknown tile token {token!r}")
+    for t, x, y in spec.get("pieces", []):
+        if not (0 <= x < width and 0 <= y < height) or rows[height - 1 - y][x] in "#_":
+            raise SystemExit(f"{where}: starting piece {t} at ({x}, {y}) is not on a playable cell")
+    # A collectible is collected on the bottom row: every column must reach it.
+    if spec.get("collectibles") and any(token in "#_" for token in rows[-1]):
+        raise SystemExit(f"{where}: a level with collectibles needs a bottom row without holes or obstacles")
+
 def starting_tiles(rows):
     tiles = []
     height = len(rows)
@@ -339,6 +358,7 @@ def panel_row(name, oid, x, y, width, ids, size):
     return {"id": oid, "name": name, "components": [rect(x, y, width * len(ids), size)], "children": panels}
 
 def level(spec):
+    check_layout(spec)
     n, (width, height) = spec["n"], spec["size"]
     kind, counter = spec["goal"], spec.get("counter", "Timer" if spec["goal"] == "Timed" else "Moves")
     timed = counter == "Timer"
@@ -381,7 +401,7 @@ def level(spec):
         label("LevelName", f"Level {n}", 0, 880, 600, 90, oid=level_name, size=52),
         {"id": counter_obj, "name": "MovesCounter", "components": [image("ui_round", raycastTarget=False), rect(-400, 740, 170, 170)], "children": [
             label("MovesText", str(spec.get("moves", 0)), 0, 0, 170, 120, oid=moves_txt, size=64)]},
-        {"id": timer, "name": "Timer", "components": [image("ui_clock", type="Filled", raycastTarget=False), rect(-400, 740, 170, 170),
+        {"id": timer, "name": "Timer", "components": [image("ui_round", type="Filled", raycastTarget=False), rect(-400, 740, 160, 160),
             {"type": "Timer", "fields": {"clockImage": {"id": timer}, "timeLeftText": {"id": timer_txt}, "flashTimeLimit": 10,
                                          "flashBeep": "fx_pop"}}],
          "children": [label("Seconds", str(spec.get("time", 0)), 0, 0, 170, 120, oid=timer_txt, size=60)]},
@@ -601,6 +621,114 @@ def dress(scene, spec):
 # per new top-row piece, most on the board at once).
 LEVELS = [
     dict(n=1, size=(7, 7), goal="Scored", moves=20, scores=[1000, 2000, 3000], colours=5),
+    dict(n=2, size=(6, 6), goal="Timed", time=60, scores=[1500, 2600, 3600], colours=5, timeBonus=True),
+    dict(n=3, size=(7, 8), goal="Collected", moves=40, scores=[2000, 3200, 4400], colours=5,
+         collect=[("Collectible", 3)], collectibles=dict(template="Collectible", chance=0.4, max=3),
+         tiles=[".......",
+                ".......",
+                ".......",
+                "..#.#..",
+                ".......",
+                ".......",
+                ".......",
+                "......."]),
+    dict(n=4, size=(8, 8), goal="Scored", moves=20, scores=[4000, 5600, 7200], colours=6,
+         tiles=["_......_",
+                "........",
+                "..1111..",
+                ".1....1.",
+                ".1....1.",
+                "..1111..",
+                "........",
+                "_......_"]),
+    dict(n=5, size=(8, 8), goal="Collected", counter="Timer", time=45, scores=[4500, 6300, 8100], colours=5,
+         timeBonus=True, collect=[("PieceRed", 15), ("PieceBlue", 15)],
+         tiles=["__....__",
+                "__....__",
+                "........",
+                "........",
+                "........",
+                "........",
+                "__....__",
+                "__....__"]),
+    dict(n=6, size=(7, 9), goal="Timed", time=33, scores=[5000, 7000, 9000], colours=6, timeBonus=True,
+         tiles=[".......",
+                ".1...1.",
+                "..2.2..",
+                ".......",
+                "1.....1",
+                ".......",
+                "..2.2..",
+                ".1...1.",
+                "......."],
+         pieces=[("RowBombGreen", 3, 4), ("ColumnBombBlue", 1, 2), ("ColumnBombOrange", 5, 6)]),
+    dict(n=7, size=(9, 9), goal="Scored", moves=32, scores=[5500, 7700, 9900], colours=6,
+         tiles=["___...___",
+                "__.....__",
+                "_.......1",
+                "....#....",
+                "...#.#...",
+                "....#....",
+                "1.......1",
+                "__.....__",
+                "___...___"],
+         pieces=[("ColorBomb", 4, 4), ("AdjacentBombRed", 2, 4), ("AdjacentBombYellow", 6, 4)]),
+    dict(n=8, size=(8, 9), goal="Collected", moves=40, scores=[6000, 8400, 10800], colours=6,
+         collect=[("CollectibleBombable", 3)], collectibles=dict(template="CollectibleBombable", chance=0.25, max=2),
+         tiles=["........",
+                "........",
+                ".2....2.",
+                "..2..2..",
+                "...##...",
+                "..2..2..",
+                ".2....2.",
+                "........",
+                "........"]),
+    dict(n=9, size=(9, 8), goal="Timed", time=66, scores=[6500, 9100, 11700], colours=6, timeBonus=True,
+         tiles=[".........",
+                "_........",
+                "__2...2__",
+                "___...___",
+                "___...___",
+                "__2...2__",
+                "_........",
+                "........."],
+         pieces=[("AdjacentBombGreen", 4, 4), ("RowBombMagenta", 0, 0), ("RowBombBlue", 8, 7)]),
+    dict(n=10, size=(9, 9), goal="Collected", counter="Timer", time=90, scores=[7000, 9800, 12600], colours=6,
+         timeBonus=True, collect=[("Collectible", 3), ("PieceGreen", 20)],
+         collectibles=dict(template="Collectible", chance=0.25, max=2),
+         tiles=[".........",
+                ".#.....#.",
+                ".........",
+                "...#.#...",
+                "....1....",
+                "...#.#...",
+                ".........",
+                ".#.....#.",
+                "........."]),
+    dict(n=11, size=(9, 9), goal="Scored", moves=24, scores=[7500, 10500, 13500], colours=6,
+         tiles=["_......._",
+                ".22...22.",
+                ".2.....2.",
+                "....1....",
+                "...1_1...",
+                "....1....",
+                ".2.....2.",
+                ".22...22.",
+                "_......._"],
+         pieces=[("ColumnBombRed", 2, 4), ("ColumnBombYellow", 6, 4), ("RowBombOrange", 4, 1)]),
+    dict(n=12, size=(9, 9), goal="Collected", moves=40, scores=[8000, 11200, 14400], colours=6,
+         collect=[("CollectibleBombable", 4), ("PieceOrange", 15)],
+         collectibles=dict(template="CollectibleBombable", chance=0.15, max=2),
+         tiles=["__.....__",
+                "_.2...2._",
+                "..2...2..",
+                "....2....",
+                "...222...",
+                "....2....",
+                "..1...1..",
+                ".1.....1.",
+                "........."]),
 ]
 
 def menu(count):
