@@ -4,6 +4,7 @@
 #include "presentation/CollectionGoalPanel.h"
 #include "presentation/MessageWindow.h"
 #include "presentation/MessageWindow1.h"
+#include "presentation/MoveHint.h"
 #include "presentation/ParticleManager.h"
 #include "presentation/ParticlePlayer.h"
 #include "presentation/RectXformMover.h"
@@ -22,4 +23,5 @@ void RegisterPresentationTypes(engine::TypeRegistry& registry) {
     registry.Add<RectXformMover>("RectXformMover");
     registry.Add<SoundManager>("SoundManager");
     registry.Add<AudioManager>("AudioManager");
+    registry.Add<MoveHint>("MoveHint");
 }

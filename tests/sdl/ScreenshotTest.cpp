@@ -1,14 +1,15 @@
 // Screenshots of the shipped scenes drawn by the software renderer at phone size (540 x 960):
-// a level in play (its board framed in the middle, the HUD readable above and the boosters
-// below, no window left over the board), the main menu and the win window. With
-// M3_SCREENSHOT_DIR set the pictures are written there as PNG files (docs/screenshots).
+// a level in play (every piece on screen and not covered, the hint pulsing over a move, the
+// start window gone), the main menu and the win window. With M3_SCREENSHOT_DIR set the pictures
+// are written there as PNG files (docs/screenshots holds the shipped ones).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
-#include "board/Board.h"
 #include "board/GamePiece.h"
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/backend/sdl/SdlRenderer.h"
@@ -16,8 +17,9 @@
 #include "engine/render/Camera.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Button.h"
-#include "game/GameManager.h"
 #include "game/Match3Types.h"
+#include "presentation/MoveHint.h"
+#include "tools/BotGame.h"
 
 using namespace engine;
 
@@ -26,13 +28,10 @@ namespace {
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
-// Draws the world and writes the picture when asked for one.
-void Shoot(World& world, Offscreen& target, SdlRenderer& renderer, const std::string& name) {
-    renderer.Draw(world);
-    if (const char* dir = std::getenv("M3_SCREENSHOT_DIR")) {
-        EXPECT_TRUE(renderer.SavePng(std::string(dir) + "/" + name + ".png"));
-    }
-    (void)target;
+// How far a pixel is from grey: the pieces are vivid, the windows' panels cream.
+int Saturation(uint32_t argb) {
+    const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    return std::max({r, g, b}) - std::min({r, g, b});
 }
 
 class Screenshot : public ::testing::Test {
@@ -44,10 +43,12 @@ class Screenshot : public ::testing::Test {
         ASSERT_TRUE(target.Ok());
         Screen::SetSize(kWidth, kHeight);
     }
-    void Press(const std::string& name) {
-        SceneObject* o = test->GetWorld().FindObject(name);
-        ASSERT_NE(o, nullptr) << name;
-        o->GetComponent<Button>()->Press();
+    // Draws the world and writes the picture when asked for one.
+    void Shoot(const std::string& name) {
+        renderer.Draw(test->GetWorld());
+        if (const char* dir = std::getenv("M3_SCREENSHOT_DIR")) {
+            EXPECT_TRUE(renderer.SavePng(std::string(dir) + "/" + name + ".png"));
+        }
     }
     test::WorldOptions options;
     std::unique_ptr<test::TestWorld> test;
@@ -57,19 +58,39 @@ class Screenshot : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Screenshot, ALevelInPlay) {
+TEST_F(Screenshot, ALevelInPlayShowsEveryPieceAndTheHint) {
     World& world = test->GetWorld();
     ASSERT_TRUE(test->LoadScene("Level1"));
     test->Step(60);
-    Shoot(world, target, renderer, "level-start");
-    Press("StartButton");
-    test->StepSeconds(4);
-    ASSERT_EQ(world.FindObjectsOfType<GamePiece>().size(), 49u);
-    Shoot(world, target, renderer, "level");
+    world.FindObject("StartButton")->GetComponent<Button>()->Press();
+    test->StepSeconds(9);  // the window slides away, the board fills, the hint begins to pulse
+    ASSERT_NE(world.FindObjectOfType<MoveHint>(), nullptr);
+    EXPECT_TRUE(world.FindObjectOfType<MoveHint>()->Showing());
+    Shoot("level");
+
+    const auto pieces = world.FindObjectsOfType<GamePiece>();
+    ASSERT_EQ(pieces.size(), 49u);
+    for (GamePiece* piece : pieces) {
+        const Vec2 p = Camera::Main()->WorldToScreenPoint(piece->Object().Position());
+        const int x = static_cast<int>(p.x), y = kHeight - 1 - static_cast<int>(p.y);
+        ASSERT_TRUE(x >= 20 && x < kWidth - 20 && y >= 200 && y < kHeight - 120)
+            << "piece at " << piece->xIndex << "," << piece->yIndex << " drawn at " << x << "," << y;
+        // Just below the centre, past the highlight: the piece's own colour, not a panel.
+        EXPECT_GT(Saturation(target.Pixel(x, y + 8)), 60)
+            << "piece at " << piece->xIndex << "," << piece->yIndex;
+    }
 }
 
 TEST_F(Screenshot, TheMainMenu) {
     ASSERT_TRUE(test->LoadScene("MainMenu"));
     test->StepSeconds(2);
-    Shoot(test->GetWorld(), target, renderer, "main-menu");
+    Shoot("main-menu");
+}
+
+TEST_F(Screenshot, TheWinWindow) {
+    const BotGameResult result = BotGame::Play(test->GetWorld(), "Level1", 7);
+    ASSERT_TRUE(result.finished) << result.problem;
+    ASSERT_TRUE(result.won);
+    test->StepSeconds(1);
+    Shoot("win");
 }

@@ -220,8 +220,8 @@ def game_art():
         {"type": "circle", "radius": 28, "fill": {"from": "#ff9a8a", "to": "#d32f2f", "direction": "vertical"}},
         {"type": "circle", "radius": 13, "fill": "#ffffff"}]}
     s["hud_hint"] = {"size": [128, 128], "shapes": [
-        {"type": "circle", "radius": 52, "fill": {"from": "#fffbe0a0", "to": "#fff2a000", "direction": "radial"}, "soft": 8},
-        {"type": "ring", "radius": 50, "width": 7, "fill": "#fff6c8", "soft": 2}]}
+        {"type": "circle", "radius": 54, "fill": {"from": "#fffbe0d0", "to": "#fff2a000", "direction": "radial"}, "soft": 8},
+        {"type": "ring", "radius": 52, "width": 8, "fill": "#fff6c8", "soft": 2}]}
     return s
 
 def art():
@@ -601,7 +601,7 @@ def dress(scene, spec):
         set_sprite(b, "hud_button")
         for child in b.get("children", []):
             text_look(child, "#ffffff", "#175c22")
-            component(child, "Text")["fields"]["bold"] = True
+            component(child, "Text")["fields"].update({"bold": True, "fontSize": 50})
     # Sound: effects through the sound manager; the two music loops take turns on the manager's
     # own source, which the "SOM" button mutes.
     sounds = find(objects, "SoundManager")
@@ -610,6 +610,19 @@ def dress(scene, spec):
         "bonusClips": ["game_bonus"], "clips": ["music_puzzle_a", "music_puzzle_b"], "musicaBG": {"id": 4990}})
     sounds["id"] = 4990
     if timer: component(timer, "Timer")["fields"]["flashBeep"] = "game_beep"
+    # Three stars on the win window, between its message and its button.
+    find(objects, "WinWindow")["children"][1:1] = [
+        {"name": f"WinStar{i + 1}", "components": [image("hud_win", raycastTarget=False), rect(x, y, size, size)]}
+        for i, (x, y, size) in enumerate([(-190, -10, 150), (0, 20, 200), (190, -10, 150)])]
+    # The fader dims the board under the windows (drawn over them it would hide the result).
+    fader = find(objects, "ScreenFader")
+    canvas["children"].remove(fader)
+    canvas["children"].insert(canvas["children"].index(find(objects, "MessageWindow")), fader)
+    component(fader, "ScreenFader")["fields"]["solidAlpha"] = 0.7
+    set_sprite(fader, "ui_white", color="#14082e")
+    # The hint: after five idle seconds one available move pulses.
+    world.append({"name": "MoveHint", "components": [{"type": "MoveHint", "fields": {
+        "board": {"id": find(objects, "Board")["id"]}, "sprite": "hud_hint", "delay": 5}}]})
     objects[1:1] = world
     return scene
 
