@@ -28,9 +28,11 @@ bool StartsTheLevel(const engine::Button& button) {
 
 }  // namespace
 
-bool Bot::LevelIsOver() const {
-    const GameManager* manager = world_.FindObjectOfType<GameManager>();
-    return manager && manager->IsGameOver();
+bool Bot::LevelIsOver() {
+    // Held across frames: a lookup by type costs a scan of every component in a frame that made
+    // or destroyed one (most frames of a cascade); the reference empties when the scene goes.
+    if (!manager_) manager_ = engine::Ref<GameManager>(world_.FindObjectOfType<GameManager>());
+    return manager_ && manager_->IsGameOver();
 }
 
 bool Bot::ResultShown() const {
@@ -52,7 +54,8 @@ bool Bot::Reachable(engine::Vec2 world) const {
 void Bot::Update() {
     world_.MakeCurrent();
     justSettled_ = false;
-    Board* board = world_.FindObjectOfType<Board>();
+    if (!board_) board_ = engine::Ref<Board>(world_.FindObjectOfType<Board>());
+    Board* board = board_.Get();
     switch (phase_) {
         case Phase::Starting:
             Start(board);

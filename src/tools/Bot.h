@@ -8,12 +8,14 @@
 #include <cstdint>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "tools/MoveFinder.h"
 
 namespace engine {
 class World;
 }
 class Board;
+class GameManager;
 
 class Bot {
   public:
@@ -66,11 +68,13 @@ class Bot {
     /// interface covers it.
     bool Reachable(engine::Vec2 world) const;
     /// The game manager's verdict that the level is over.
-    bool LevelIsOver() const;
+    bool LevelIsOver();
     /// A message window has come to rest on screen.
     bool ResultShown() const;
 
     engine::World& world_;
+    engine::Ref<Board> board_;
+    engine::Ref<GameManager> manager_;
     Phase phase_ = Phase::Starting;
     // A gesture in progress: 1 press sent, 2 move sent, 3 release sent (waiting for the answer).
     int gestureStep_ = 0;
