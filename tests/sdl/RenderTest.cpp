@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -148,4 +149,29 @@ TEST_F(Drawing, RadialFillsAndGroupFadesShow) {
     image->fillAmount = 1;
     renderer.Draw(world);
     EXPECT_GT(R(out.Pixel(220, 530)), 250);
+}
+
+TEST_F(Drawing, AHeldButtonSinksAndComesBackWhenReleased) {
+    // A white button at screen (170..370, 430..530); 7% smaller it leaves its edge at 175.
+    SceneObject* o = UiRect("button", {540, 960}, {400, 200});
+    o->AddComponent<Image>();
+    auto* button = o->AddComponent<Button>();
+    world.Step(0.016f);
+
+    Offscreen out(540, 960);
+    SdlRenderer renderer(out.Renderer());
+    renderer.Draw(world);
+    EXPECT_GT(R(out.Pixel(172, 480)), 250);
+
+    button->OnPointerDown({});
+    world.Step(0.016f);
+    renderer.Draw(world);
+    EXPECT_LT(R(out.Pixel(172, 480)), 10);   // the edge drew in
+    EXPECT_GT(R(out.Pixel(270, 480)), 150);  // the middle is there, darkened
+    EXPECT_LT(R(out.Pixel(270, 480)), 250);
+
+    button->OnPointerUp({});
+    world.Step(0.016f);
+    renderer.Draw(world);
+    EXPECT_GT(R(out.Pixel(172, 480)), 250);
 }

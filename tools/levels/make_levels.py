@@ -89,13 +89,25 @@ def board_art():
            "radius": 8, "fill": c, "outline": {"color": "#00000060", "width": 1}} for c, a in rainbow],
         {"type": "star", "radius": 14, "inner": 6, "points": 4, "fill": "#ffffff"},
         {"type": "ellipse", "center": [34, 26], "radii": [12, 6], "fill": "#ffffff", "opacity": 0.35}]}
+    # Collectibles: a gold crown (bomb blasts spare it) and a glass egg (bomb blasts take it).
     sprites["collectible"] = {"size": [96, 96], "shapes": [
-        {"type": "ellipse", "center": [48, 88], "radii": [28, 6], "fill": "#00000040", "soft": 3},
-        {"type": "polygon", "points": [[48, 6], [86, 36], [48, 90], [10, 36]],
-         "fill": {"from": "#fff6c8", "to": "#e0a100", "direction": "vertical"}, "outline": {"color": "#6b4700", "width": 5}},
-        {"type": "polygon", "points": [[10, 36], [86, 36], [48, 90]], "fill": "#c98a00", "opacity": 0.45},
-        {"type": "line", "from": [30, 21], "to": [48, 36], "width": 3, "fill": "#ffffff", "opacity": 0.7},
-        {"type": "ellipse", "center": [36, 26], "radii": [9, 5], "fill": "#ffffff", "opacity": 0.7}]}
+        {"type": "ellipse", "center": [48, 88], "radii": [30, 6], "fill": "#00000040", "soft": 3},
+        {"type": "polygon", "points": [[12, 30], [30, 50], [48, 16], [66, 50], [84, 30], [78, 78], [18, 78]],
+         "fill": {"from": "#fff3a0", "to": "#e09a00", "direction": "vertical"}, "outline": {"color": "#6b4700", "width": 5}},
+        {"type": "rect", "rect": [18, 68, 60, 12], "corner": 3, "fill": "#c98200", "outline": {"color": "#6b4700", "width": 3}},
+        {"type": "circle", "center": [48, 56], "radius": 7, "fill": "#e53935", "outline": {"color": "#6b0000", "width": 2}},
+        {"type": "circle", "center": [12, 28], "radius": 5, "fill": "#fff3a0", "outline": {"color": "#6b4700", "width": 2}},
+        {"type": "circle", "center": [48, 14], "radius": 5, "fill": "#fff3a0", "outline": {"color": "#6b4700", "width": 2}},
+        {"type": "circle", "center": [84, 28], "radius": 5, "fill": "#fff3a0", "outline": {"color": "#6b4700", "width": 2}}]}
+    sprites["collectible_fragile"] = {"size": [96, 96], "shapes": [
+        {"type": "ellipse", "center": [48, 88], "radii": [26, 6], "fill": "#00000040", "soft": 3},
+        {"type": "ellipse", "center": [48, 50], "radii": [30, 38], "fill": {"from": "#f2fbff", "to": "#6cc6f0", "direction": "vertical"},
+         "outline": {"color": "#1d5a80", "width": 5}},
+        {"type": "line", "from": [26, 54], "to": [38, 46], "width": 3, "fill": "#1d5a80"},
+        {"type": "line", "from": [38, 46], "to": [50, 56], "width": 3, "fill": "#1d5a80"},
+        {"type": "line", "from": [50, 56], "to": [62, 46], "width": 3, "fill": "#1d5a80"},
+        {"type": "line", "from": [62, 46], "to": [72, 54], "width": 3, "fill": "#1d5a80"},
+        {"type": "ellipse", "center": [38, 30], "radii": [9, 6], "fill": "#ffffff", "opacity": 0.8}]}
     cell = {"from": "#ffffff30", "to": "#ffffff18", "direction": "vertical"}
     sprites["tile_normal"] = tile(cell, {"color": "#ffffff22", "width": 2})
     sprites["tile_obstacle"] = {"size": [96, 96], "shapes": [
@@ -158,11 +170,17 @@ def game_art():
         {"type": "polygon", "points": [[62, 26], [78, 40], [62, 54]], "fill": "#ffffff"},
         {"type": "line", "from": [70, 60], "to": [30, 60], "width": 8, "fill": "#ffffff"},
         {"type": "polygon", "points": [[34, 46], [18, 60], [34, 74]], "fill": "#ffffff"}]}
+    # The countdown: a radial fill of this disc shows the time left behind the seconds.
     s["hud_clock"] = {"size": [96, 96], "shapes": [
+        {"type": "circle", "radius": 44, "fill": {"from": "#ffe08a", "to": "#f08a24", "direction": "vertical"}, "outline": {"color": "#6b2f00", "width": 4}},
+        {"type": "ellipse", "center": [48, 24], "radii": [26, 9], "fill": "#ffffff", "opacity": 0.3}]}
+    s["hud_clock_icon"] = {"size": [96, 96], "shapes": [
         {"type": "circle", "radius": 44, "fill": {"from": "#ffe08a", "to": "#f08a24", "direction": "vertical"}, "outline": {"color": "#6b2f00", "width": 4}},
         {"type": "circle", "radius": 32, "fill": "#fffaf2"},
         {"type": "line", "from": [48, 48], "to": [48, 24], "width": 6, "fill": "#6b2f00"},
         {"type": "line", "from": [48, 48], "to": [64, 56], "width": 6, "fill": "#6b2f00"}]}
+    s["game_cell_edge"] = {"size": [64, 64], "shapes": [{"type": "rect", "corner": 9, "fill": "#d9c6ff"}]}
+    s["game_cell_back"] = {"size": [64, 64], "shapes": [{"type": "rect", "corner": 5, "fill": "#191238"}]}
     s["hud_round_button"] = {"size": [96, 96], "shapes": [
         {"type": "circle", "center": [48, 51], "radius": 44, "fill": "#00000050"},
         {"type": "circle", "radius": 43, "fill": {"from": "#9a7ae8", "to": "#4b2a9a", "direction": "vertical"}, "outline": {"color": "#241052", "width": 4}},
@@ -265,19 +283,20 @@ def templates():
                 sprite(f"bomb_{kind.lower()}_{low}")))
     dump(f"{A}/templates/ColorBomb.json", template("ColorBomb",
         {"type": "Bomb", "fields": {"matchValue": "None", "bombType": "Color", "clearSound": "game_bomb"}}, sprite("bomb_color")))
-    # Two collectibles: one that bomb blasts spare, one they take (tinted so players tell them apart).
+    # Two collectibles: one that bomb blasts spare, one they take (drawn apart so players tell them apart).
     dump(f"{A}/templates/Collectible.json", template("Collectible",
         {"type": "Collectible", "fields": {"matchValue": "None", "scoreValue": 20, "clearedByBomb": False, "clearedAtBottom": True}},
         sprite("collectible")))
     dump(f"{A}/templates/CollectibleBombable.json", template("CollectibleBombable",
         {"type": "Collectible", "fields": {"matchValue": "None", "scoreValue": 20, "clearedByBomb": True, "clearedAtBottom": True}},
-        sprite("collectible", color="#9fe0ff")))
+        sprite("collectible_fragile")))
     dump(f"{A}/templates/TileNormal.json", template("TileNormal",
         {"type": "Tile"}, sprite("tile_normal"), {"type": "BoxCollider2D"}))
     dump(f"{A}/templates/TileObstacle.json", template("TileObstacle",
         {"type": "Tile", "fields": {"tileType": "Obstacle"}}, sprite("tile_obstacle"), {"type": "BoxCollider2D"}))
     # A hole: a cell outside the board's shape, drawn as nothing and never holding a piece.
-    dump(f"{A}/templates/TileHole.json", template("TileHole", {"type": "Tile", "fields": {"tileType": "Obstacle"}}))
+    dump(f"{A}/templates/TileHole.json", template("TileHole", {"type": "Tile", "fields": {"tileType": "Obstacle"}},
+        {"type": "SpriteRenderer", "fields": {"color": [1, 1, 1, 0]}}))
     for hardness in (1, 2):
         dump(f"{A}/templates/TileBreakable{hardness}.json", template(f"TileBreakable{hardness}",
             {"type": "Tile", "fields": {"tileType": "Breakable", "breakableValue": hardness,
@@ -548,17 +567,34 @@ def dress(scene, spec):
         {"name": "Background", "position": [cx, round(cy + shift, 3), 5], "components": [
             {"type": "SpriteRenderer", "fields": {"sprite": "game_background", "sortingOrder": -100,
                                                   "size": [round(view * 9 / 16 + 0.2, 3), round(view + 0.2, 3)]}}]},
-        {"name": "BoardFrame", "position": [cx, cy, 1], "components": [
-            {"type": "SpriteRenderer", "fields": {"sprite": "game_board_frame", "sortingOrder": -50,
-                                                  "size": [width + 0.8, height + 0.8]}}]},
     ]
+    rows = spec.get("tiles", ["." * width] * height)
+    if any("_" in r for r in rows):
+        # A board with holes is backed cell by cell, so its frame follows its shape: a light edge
+        # under a dark back, each a little larger than a cell so that neighbours merge.
+        cells = [(x, height - 1 - r) for r, line in enumerate(rows) for x, t in enumerate(line) if t != "_"]
+        backing = [{"name": "BoardFrame", "components": []}]
+        for layer, (sprite_name, size) in enumerate((("game_cell_edge", 1.34), ("game_cell_back", 1.1))):
+            backing[0].setdefault("children", []).extend(
+                {"name": f"Cell{x}_{y}_{layer}", "position": [x, y, 1], "components": [
+                    {"type": "SpriteRenderer", "fields": {"sprite": sprite_name, "sortingOrder": -51 + layer, "size": [size, size]}}]}
+                for x, y in cells)
+        world += backing
+    else:
+        world.append({"name": "BoardFrame", "position": [cx, cy, 1], "components": [
+            {"type": "SpriteRenderer", "fields": {"sprite": "game_board_frame", "sortingOrder": -50,
+                                                  "size": [width + 0.8, height + 0.8]}}]})
     canvas = find(objects, "Canvas")
     hud_bar = {"name": "HudBar", "components": [image("hud_panel", raycastTarget=False), rect(0, 700, 1050, 250)]}
     canvas["children"].insert(0, hud_bar)
     text_look(find(objects, "LevelName"), "#ffffff", "#2a1450")
-    for name in ("Score", "HighScore", "Seconds"):
-        o = find(objects, name)
-        if o: text_look(o, DARK_TEXT)
+    for name in ("Score", "HighScore"):
+        text_look(find(objects, name), DARK_TEXT)
+    seconds = find(objects, "Seconds")
+    if seconds: text_look(seconds, "#ffffff", "#6b2f00")
+    for row in ("CollectionGoals", "GoalCollection"):
+        for panel in find(objects, row)["children"]:
+            text_look(find(panel["children"], "Count"), DARK_TEXT)
     set_sprite(find(objects, "MovesCounter"), "hud_moves")
     text_look(find(objects, "MovesText"), "#ffffff", "#0d3a6e")
     timer = find(objects, "Timer")
@@ -593,7 +629,7 @@ def dress(scene, spec):
     for name in ("Message", "GoalText", "WinMessage", "PauseTitle"):
         text_look(find(objects, name), DARK_TEXT)
     window = component(find(objects, "MessageWindow"), "MessageWindow")["fields"]
-    window.update({"movesIcon": "hud_moves_icon", "timerIcon": "hud_clock", "goalIcon": "hud_goal", "winIcon": "hud_win",
+    window.update({"movesIcon": "hud_moves_icon", "timerIcon": "hud_clock_icon", "goalIcon": "hud_goal", "winIcon": "hud_win",
                    "loseIcon": "hud_lose", "goalFailedIcon": "hud_lose"})
     component(find(objects, "WinWindow"), "MessageWindow1")["fields"]["winIcon"] = "hud_win"
     for name in ("StartButton", "OkButton", "Resume", "Restart", "Levels"):

@@ -14,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteArt.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -351,11 +352,32 @@ void SdlRenderer::DrawParticles(ParticleSystem& ps) {
 // Canvases -----------------------------------------------------------------------------------------
 
 SDL_FRect SdlRenderer::CanvasToScreen(float x, float y, float w, float h, float scale) const {
+    if (pressScale_ != 1) {
+        x = pressCentre_.x + (x - pressCentre_.x) * pressScale_;
+        y = pressCentre_.y + (y - pressCentre_.y) * pressScale_;
+        w *= pressScale_;
+        h *= pressScale_;
+    }
     return {x * scale, static_cast<float>(height_) - (y + h) * scale, w * scale, h * scale};
 }
 
 void SdlRenderer::DrawCanvasTree(SceneObject& o, float scale) {
     if (!o.ActiveInHierarchy()) return;
+    // A button held down sinks a little (with its caption) as well as darkening.
+    const float outerScale = pressScale_;
+    const Vec2 outerCentre = pressCentre_;
+    if (const Button* button = o.GetComponent<Button>(); button && button->Pressed() && pressScale_ == 1)
+        if (const RectTransform* rect = o.Rect()) {
+            const RectF r = rect->CanvasRect();
+            pressScale_ = 0.93f;
+            pressCentre_ = {r.x + r.width / 2, r.y + r.height / 2};
+        }
+    DrawCanvasChildren(o, scale);
+    pressScale_ = outerScale;
+    pressCentre_ = outerCentre;
+}
+
+void SdlRenderer::DrawCanvasChildren(SceneObject& o, float scale) {
     for (auto& c : o.Components()) {
         if (!c->IsActiveAndEnabled()) continue;
         if (auto* image = dynamic_cast<Image*>(c.get()))

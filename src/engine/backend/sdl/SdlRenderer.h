@@ -81,6 +81,8 @@ class SdlRenderer {
     void DrawSprite(SpriteRenderer& sr);
     void DrawParticles(ParticleSystem& ps);
     void DrawCanvasTree(SceneObject& o, float scale);
+    /// The object's own images and texts, then its children's trees.
+    void DrawCanvasChildren(SceneObject& o, float scale);
     void DrawImage(Image& image, float scale);
     void DrawText(Text& text, float scale);
     SDL_FRect CanvasToScreen(float x, float y, float w, float h, float scale) const;
@@ -90,6 +92,9 @@ class SdlRenderer {
     int width_ = 0, height_ = 0;  // the game screen
     Vec2 camera_;
     float pixelsPerUnit_ = 1;
+    // A held button draws itself and its children a little smaller, about its centre (canvas units).
+    float pressScale_ = 1;
+    Vec2 pressCentre_;
     int64_t frame_ = 0;
     bool software_ = false;
     int newSizesThisFrame_ = 0;
