@@ -306,9 +306,10 @@ def templates():
 def rect(x, y, w, h, **extra):
     return {"type": "RectTransform", "fields": {"anchoredPosition": [x, y], "sizeDelta": [w, h], **extra}}
 
-def label(name, text, x, y, w=500, h=80, oid=None, size=None):
+def label(name, text, x, y, w=500, h=80, oid=None, size=None, color=None):
     fields = {"text": text, "raycastTarget": False}
     if size: fields["fontSize"] = size
+    if color: fields["color"] = color
     o = {"name": name, "components": [{"type": "Text", "fields": fields}, rect(x, y, w, h)]}
     if oid: o["id"] = oid
     return o
@@ -365,7 +366,7 @@ def collection_panel(name, oid, icon, number, size):
     return {"id": oid, "name": name, "components": [rect(0, 0, size, size),
         {"type": "CollectionGoalPanel", "fields": {"numberLeftText": {"id": number}, "prefabImage": {"id": icon}}}],
         "children": [{"id": icon, "name": "Icon", "components": [image(None, raycastTarget=False), rect(0, 10, size * 0.7, size * 0.7)]},
-                     label("Count", "", 0, -size * 0.45, size, size * 0.35, oid=number, size=34)]}
+                     label("Count", "", 0, -size * 0.45, size, size * 0.35, oid=number, size=34, color="#3b1f6e")]}
 
 def panel_row(name, oid, x, y, width, ids, size):
     # Panels sit side by side; the user-interface manager sizes the row to the goal count.
