@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "board/Board.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Files.h"
@@ -18,8 +20,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/Match3Types.h"
 #include "menus/MenuManager.h"
+#include "tools/BoardWatch.h"
 #include "tools/Bot.h"
 
 namespace flow {
@@ -69,6 +73,16 @@ class Player {
         TapAt(*p);
     }
 
+    /// From build index 0, as the game starts: the splash, a tap, the main menu showing.
+    void StartToMainMenu() {
+        ASSERT_TRUE(test.LoadScene(0));
+        Wait(0.5f);
+        Tap("TapArea");
+        ASSERT_TRUE(WaitForScene("MainMenu", 5));
+        Wait(1);  // the splash has faded off and gone
+        ASSERT_EQ(VisibleMenus(), std::vector<std::string>{"MainMenu"});
+    }
+
     /// Presses at `from`, moves to `to` in a few frames and releases there.
     void Drag(engine::Vec2 from, engine::Vec2 to, int steps = 4) {
         Input().PointerDown(from);
@@ -108,13 +122,32 @@ class Player {
         return ok;
     }
 
-    /// The class names of the menus that are showing.
+    /// The menus that are showing, by object name, each once (a menu may be stacked twice).
     std::vector<std::string> VisibleMenus() const {
         std::vector<std::string> names;
         if (auto* manager = LevelManagement::MenuManager::Instance())
             for (auto* menu : manager->MenuStack())
-                if (menu->Object().ActiveInHierarchy()) names.push_back(menu->Object().Name());
+                if (menu->Object().ActiveInHierarchy() &&
+                    std::find(names.begin(), names.end(), menu->Object().Name()) == names.end())
+                    names.push_back(menu->Object().Name());
         return names;
+    }
+
+    /// The menu stack, bottom first, by object name.
+    std::vector<std::string> MenuStack() const {
+        std::vector<std::string> names;
+        if (auto* manager = LevelManagement::MenuManager::Instance())
+            for (auto* menu : manager->MenuStack()) names.push_back(menu->Object().Name());
+        return names;
+    }
+
+    /// Taps the level's Start and waits until its board is filled and takes a swap.
+    void StartLevel() {
+        Wait(1);  // the start window has slid on
+        Tap("StartButton");
+        Board* board = world.FindObjectOfType<Board>();
+        ASSERT_NE(board, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return BoardWatch::HasPieces(*board) && BoardWatch::IsIdle(*board); }, 10));
     }
 
     /// Lets the bot finish the level through pointer input; true once a result window is on
@@ -127,6 +160,12 @@ class Player {
                 return bot.Done();
             },
             seconds);
+    }
+
+    /// Closes the interstitial advert (shown after a win) with its close button, when it shows.
+    void CloseAdvert() {
+        if (WaitFor([&] { return world.FindObject("HouseInterstitialClose") != nullptr; }, 3))
+            Tap("HouseInterstitialClose");
     }
 
     /// The save file's text ("" when there is none).

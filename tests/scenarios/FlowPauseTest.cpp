@@ -1,0 +1,87 @@
+// Pause and resume in a level however it was started (from the mission selection, where the
+// hidden in-game menu is on top of the stack; from the level grid, where the main menu is hidden
+// on it; loaded on its own, with no menus): the level's pause control stops scaled time and shows
+// the panel, Resume starts it again, and neither reveals a menu or changes the stack; Restart
+// loads the level again, running.
+
+#include "FlowPlayer.h"
+#include "game/LevelGoal.h"
+#include "game/Timer.h"
+
+namespace {
+
+enum class Start { Mission, Grid, Alone };
+
+void ReachLevel(flow::Player& p, Start start, const std::string& level) {
+    if (start == Start::Alone) {
+        ASSERT_TRUE(p.test.LoadScene(level));
+        return;
+    }
+    p.StartToMainMenu();
+    if (start == Start::Mission) {
+        p.Tap("PlayButton");
+        while (p.world.FindObject("MissionName")->GetComponent<engine::Text>()->text != "Against the Clock")
+            p.Tap("Next");
+        p.Tap("PlayButton");
+    } else {
+        p.Tap("LevelsButton");
+        ASSERT_TRUE(p.WaitForScene("Menu"));
+        p.Tap("Cell1");
+    }
+    ASSERT_TRUE(p.WaitForScene(level));
+}
+
+}  // namespace
+
+TEST(FlowPause, ALevelPausesResumesAndRestartsHoweverItWasStarted) {
+    struct Case {
+        Start start;
+        const char* level;
+        std::vector<std::string> stack;
+    };
+    const Case cases[] = {
+        {Start::Mission, "Level2", {"MainMenu", "LevelSelectMenu", "GameMenu"}},
+        {Start::Grid, "Level1", {"MainMenu"}},
+        {Start::Alone, "Level1", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        flow::Player p;
+        ReachLevel(p, c.start, c.level);
+        if (HasFatalFailure()) return;
+        p.StartLevel();
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(p.MenuStack(), c.stack);
+        EXPECT_EQ(p.VisibleMenus(), std::vector<std::string>{});
+
+        auto* goal = p.world.FindObjectOfType<LevelGoal>();
+        p.Tap("PauseButton");
+        EXPECT_EQ(engine::Time::TimeScale(), 0);
+        EXPECT_NE(p.world.FindObject("PausePanel"), nullptr);
+        EXPECT_NE(p.world.FindObject("Resume"), nullptr);
+        int timeLeft = goal->timeLeft;
+        p.Wait(3);  // nothing runs on while paused: a timed level's clock stands still
+        EXPECT_EQ(goal->timeLeft, timeLeft);
+
+        p.Tap("Resume");
+        EXPECT_EQ(engine::Time::TimeScale(), 1);
+        EXPECT_EQ(p.world.FindObject("PausePanel"), nullptr);
+        EXPECT_EQ(p.world.FindObject("Resume"), nullptr);
+        EXPECT_EQ(p.MenuStack(), c.stack);
+        EXPECT_EQ(p.VisibleMenus(), std::vector<std::string>{});
+        if (c.start == Start::Mission) {
+            p.Wait(3);
+            EXPECT_LT(goal->timeLeft, timeLeft);  // the clock runs again
+        }
+
+        engine::Ref<LevelGoal> played(goal);
+        p.Tap("PauseButton");
+        p.Tap("Restart");
+        ASSERT_TRUE(p.WaitFor([&] { return !played && p.world.FindObjectOfType<LevelGoal>(); }, 3));
+        EXPECT_EQ(p.Scene(), c.level);
+        EXPECT_EQ(engine::Time::TimeScale(), 1);
+        EXPECT_EQ(p.MenuStack(), c.stack);
+        EXPECT_EQ(p.VisibleMenus(), std::vector<std::string>{});
+        EXPECT_EQ(p.Problems(), "");
+    }
+}
