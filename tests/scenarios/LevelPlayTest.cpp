@@ -1,6 +1,6 @@
 // Shipped levels played through pointer input only, to their result window: one level of each
 // kind by the seeded bot, a timed level left alone until its time runs out, and the unlock a win
-// stores for the next level's grid button.
+// stores for the next level (its grid button, and the win window's way on to it).
 
 #include <gtest/gtest.h>
 
@@ -145,6 +145,10 @@ TEST(LevelPlay, WinningALevelUnlocksTheNextOnTheGrid) {
             won = true;
             EXPECT_EQ(engine::Prefs::GetInt(next), 1);
             EXPECT_EQ(engine::Prefs::All().size(), 2u) << "the unlock and the high score only";
+            // The win window's way on opens the next level.
+            Click(*world, "NextButton");
+            world->StepFrames(3, kFrame);
+            EXPECT_EQ(engine::SceneManager::ActiveSceneName(), next);
             engine::SceneManager::LoadScene("Menu");
             world->StepFrames(3, kFrame);
             auto buttons = GridButtons(*world);

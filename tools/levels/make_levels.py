@@ -486,10 +486,14 @@ def level(spec):
         {"id": fader, "name": "ScreenFader", "components": [image("ui_white", color="#000000", raycastTarget=False),
             rect(0, 0, 1080, 1920), {"type": "ScreenFader", "fields": {"timeFade": 0.5}}]},
     ]
-    # The start window's button caption and the win window's message and ok control.
+    # The start window's button caption; the win window's message, its ok control (play again) and
+    # the way on: the next level, or the level grid after the last one.
     windows[1]["children"][-1]["children"] = [label("ButtonText", "Start", 0, 0, 320, 110, oid=btn, size=48)]
+    onward = f"Level{n + 1}" if n < len(LEVELS) else "Menu"
     windows[2]["children"] = [label("WinMessage", "Level\ncomplete", 0, 200, 680, 200, oid=win_msg, size=56),
-        button("OkButton", 0, -240, 320, 110, [call(gm, "GameManager", "ReloadScene")], "ok")]
+        button("OkButton", -180, -240, 300, 110, [call(gm, "GameManager", "ReloadScene")], "ok"),
+        button("NextButton", 180, -240, 300, 110, [call(loader, "LevelManagement.LevelLoader", "LoadLevel", onward)],
+               "Next" if n < len(LEVELS) else "Levels")]
 
     objects = [
         {"name": "Main Camera", "tag": "MainCamera", "position": [(width - 1) / 2, (height - 1) / 2, -10],
@@ -633,7 +637,7 @@ def dress(scene, spec):
     window.update({"movesIcon": "hud_moves_icon", "timerIcon": "hud_clock_icon", "goalIcon": "hud_goal", "winIcon": "hud_win",
                    "loseIcon": "hud_lose", "goalFailedIcon": "hud_lose"})
     component(find(objects, "WinWindow"), "MessageWindow1")["fields"]["winIcon"] = "hud_win"
-    for name in ("StartButton", "OkButton", "Resume", "Restart", "Levels"):
+    for name in ("StartButton", "OkButton", "NextButton", "Resume", "Restart", "Levels"):
         b = find(objects, name)
         set_sprite(b, "hud_button")
         for child in b.get("children", []):
