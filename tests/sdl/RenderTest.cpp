@@ -175,3 +175,23 @@ TEST_F(Drawing, AHeldButtonSinksAndComesBackWhenReleased) {
     renderer.Draw(world);
     EXPECT_GT(R(out.Pixel(172, 480)), 250);
 }
+
+TEST_F(Drawing, WorldEffectsOfTheTopSortingOrdersBurstOverTheUserInterface) {
+    // A white panel over the whole screen; a red sprite below the top orders and one at them.
+    UiRect("panel", {540, 960}, {1080, 1920})->AddComponent<Image>();
+    SceneObject* under = world.CreateObject("under");
+    under->SetPosition({-2, 0, 0});
+    under->AddComponent<SpriteRenderer>()->sprite = Square(0xFF0000FF);
+    SceneObject* over = world.CreateObject("over");
+    over->SetPosition({2, 0, 0});
+    auto* overSprite = over->AddComponent<SpriteRenderer>();
+    overSprite->sprite = Square(0xFF0000FF);
+    overSprite->sortingOrder = SdlRenderer::kOverUi;
+
+    Offscreen out(540, 960);
+    SdlRenderer renderer(out.Renderer());
+    renderer.Draw(world);
+    EXPECT_GT(B(out.Pixel(270 - 192, 480)), 250);  // hidden under the panel
+    EXPECT_EQ(B(out.Pixel(270 + 192, 480)), 0);    // drawn over it
+    EXPECT_EQ(R(out.Pixel(270 + 192, 480)), 255);
+}

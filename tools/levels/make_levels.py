@@ -554,10 +554,14 @@ def framing(width, height):
     return view, shift
 
 def star_burst(oid, x, y):
-    # The score star's burst: the StarFX template's systems placed in the world under the star.
+    # The score star's burst: the StarFX template's systems placed in the world at the star.
     fx = json.load(open(f"{A}/templates/StarFX.json"))["objects"][0]
     fx = json.loads(json.dumps(fx).replace('"id": 2', f'"id": {oid + 1}').replace('"id": 3', f'"id": {oid + 2}'))
     fx["id"], fx["position"] = oid, [x, y, 0]
+    # Over the HUD: world effects of sorting order 1000 and more are drawn after the canvases.
+    for child in fx["children"]:
+        for c in child["components"]:
+            if c["type"] == "ParticleSystem": c["fields"]["sortingOrder"] += 1000
     return fx
 
 def dress(scene, spec):

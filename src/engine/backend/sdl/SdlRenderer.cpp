@@ -251,7 +251,7 @@ void SdlRenderer::Draw(World& world) {
     SDL_RenderFillRect(renderer_, &all);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
-    DrawWorld(world);
+    DrawWorld(world, false);
 
     std::vector<Canvas*> canvases;
     for (Canvas* c : world.FindObjectsOfType<Canvas>())
@@ -261,13 +261,14 @@ void SdlRenderer::Draw(World& world) {
         return a->CreationOrder() < b->CreationOrder();
     });
     for (Canvas* c : canvases) DrawCanvasTree(c->Object(), c->ScaleFactor());
+    DrawWorld(world, true);
 
     SDL_RenderSetViewport(renderer_, nullptr);
     DropUnused();
     if (previous) previous->MakeCurrent();
 }
 
-void SdlRenderer::DrawWorld(World& world) {
+void SdlRenderer::DrawWorld(World& world, bool overUi) {
     const Camera* cam = Camera::Main();
     const float ortho = cam ? std::max(cam->orthographicSize, 0.01f) : 5.0f;
     pixelsPerUnit_ = static_cast<float>(height_) / (2 * ortho);
@@ -282,10 +283,10 @@ void SdlRenderer::DrawWorld(World& world) {
     };
     std::vector<Item> items;
     for (SpriteRenderer* sr : world.FindObjectsOfType<SpriteRenderer>())
-        if (sr->Enabled() && sr->color.a > 0)
+        if (sr->Enabled() && sr->color.a > 0 && (sr->sortingOrder >= kOverUi) == overUi)
             items.push_back({sr->sortingOrder, sr->Object().Position().z, sr->CreationOrder(), sr, nullptr});
     for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>())
-        if (ps->Enabled() && ps->ParticleCount() > 0)
+        if (ps->Enabled() && ps->ParticleCount() > 0 && (ps->sortingOrder >= kOverUi) == overUi)
             items.push_back({ps->sortingOrder, ps->Object().Position().z, ps->CreationOrder(), nullptr, ps});
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.order != b.order) return a.order < b.order;

@@ -4,7 +4,8 @@
 // rectangle that fits the output, centred, with black bars around it; Screen::Width/Height are
 // set to its size in pixels. Order: the main camera's background; sprites and particles in the
 // world by sorting order, then z, then creation; then the screen-space canvases by sorting order,
-// each element after its parent (images with their fills, texts through SDL2_ttf).
+// each element after its parent (images with their fills, texts through SDL2_ttf); last, world
+// sprites and particles of sorting order kOverUi or more (effects that burst over the HUD).
 //
 // With a software renderer (SDL_CreateSoftwareRenderer, or SDL_RENDERER_SOFTWARE) the pictures
 // are the same on every machine and video driver; screenshot tests use it.
@@ -34,6 +35,9 @@ class SpriteRenderer;
 
 class SdlRenderer {
   public:
+    /// World sprites and particles of this sorting order or more draw after the canvases.
+    static constexpr int kOverUi = 1000;
+
     /// Draws through `renderer` (not owned).
     explicit SdlRenderer(SDL_Renderer* renderer);
     ~SdlRenderer();
@@ -77,7 +81,8 @@ class SdlRenderer {
     void Blit(const std::shared_ptr<Sprite>& sprite, const SDL_FRect& dst, Color tint);
     void DropUnused();
     TTF_Font* FontOf(const std::string& file, int px, bool bold);
-    void DrawWorld(World& world);
+    /// The world's sprites and particles below kOverUi, or (overUi) those at kOverUi and above.
+    void DrawWorld(World& world, bool overUi);
     void DrawSprite(SpriteRenderer& sr);
     void DrawParticles(ParticleSystem& ps);
     void DrawCanvasTree(SceneObject& o, float scale);
