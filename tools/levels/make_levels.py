@@ -389,6 +389,7 @@ def level(spec):
     stars = [nid() for _ in range(3)]
     lit = [nid() for _ in range(3)]
     msg, btn, goal_txt, goal_img, level_name, pause, pause_panel, instructions = (nid() for _ in range(8))
+    pause_dim = nid()
     boosters = [nid() for _ in range(3)]
     resume, restart, levels, loader, win_msg = nid(), nid(), nid(), nid(), nid()
     collect = spec.get("collect", [])
@@ -449,17 +450,19 @@ def level(spec):
             {"type": "Button", "fields": {"onClick": [call(b, "Booster", "ToggleBooster")]}}]}
         for i, (b, (name, sp, text, method, locked)) in enumerate(zip(boosters, booster_specs))]
     # The pause panel: its control toggles the pause (time scale 0, the panel and its buttons
-    # shown); Resume toggles it back, so it works however the level was started.
+    # shown); Resume toggles it back, so it works however the level was started. While paused a
+    # dimmed screen under the panel takes every press, so the board cannot be played.
     pause_ui = [
         button("PauseButton", 420, 880, 110, 110, [call(pause, "LevelManagement.Pause2", "Pause")], "II", "ui_round"),
         {"id": pause, "name": "Pause2", "components": [rect(0, 0, 0, 0),
-            {"type": "LevelManagement.Pause2", "fields": {"buttons": [{"id": resume}, {"id": restart}, {"id": levels}], "img": {"id": pause_panel}}}],
+            {"type": "LevelManagement.Pause2", "fields": {"buttons": [{"id": resume}, {"id": restart}, {"id": levels}], "img": {"id": pause_dim}}}],
          "children": [
-            {"id": pause_panel, "name": "PausePanel", "active": False, "components": [image("ui_panel"), rect(0, 0, 700, 560)],
-             "children": [label("PauseTitle", "Paused", 0, 180, 600, 100, size=64)]},
-            button("Resume", 0, 20, 360, 110, [call(pause, "LevelManagement.Pause2", "Pause")], "Resume", oid=resume, active=False),
-            button("Restart", 0, -110, 360, 110, [call(pause, "LevelManagement.Pause2", "OnRestartPressed")], "Restart", oid=restart, active=False),
-            button("Levels", 0, -240, 360, 110, [call(pause, "LevelManagement.Pause2", "Pause"), call(loader, "LevelManagement.LevelLoader", "LoadLevel", "Menu")],
+            {"id": pause_dim, "name": "PauseDim", "active": False, "components": [image("ui_white", color="#00000088"), rect(0, 0, 1080, 1920)],
+             "children": [{"id": pause_panel, "name": "PausePanel", "components": [image("ui_panel"), rect(0, 0, 700, 720)],
+                           "children": [label("PauseTitle", "Paused", 0, 230, 600, 100, size=64)]}]},
+            button("Resume", 0, 70, 360, 110, [call(pause, "LevelManagement.Pause2", "Pause")], "Resume", oid=resume, active=False),
+            button("Restart", 0, -65, 360, 110, [call(pause, "LevelManagement.Pause2", "OnRestartPressed")], "Restart", oid=restart, active=False),
+            button("Levels", 0, -200, 360, 110, [call(pause, "LevelManagement.Pause2", "Pause"), call(loader, "LevelManagement.LevelLoader", "LoadLevel", "Menu")],
                    "Levels", oid=levels, active=False)]},
     ]
     windows = [
