@@ -70,15 +70,11 @@ int RunReport(const AppOptions& o) {
         std::cout << LevelReport::ToJson(levels).dump(2) << std::endl;
     else
         std::cout << LevelReport::Table(levels);
-    int unfinished = 0;
-    for (const LevelStats& s : levels) {
-        unfinished += s.unfinished;
+    for (const LevelStats& s : levels)
         if (s.unfinished)
             std::fprintf(stderr, "match3: %s: %d of %d games did not finish; the first: %s\n",
                          s.scene.c_str(), s.unfinished, s.games, s.firstProblem.c_str());
-    }
-    // A report that leaves out a level of the build list is not a complete one.
-    return unfinished || !missing.empty() ? 1 : 0;
+    return LevelReport::Complete(levels, missing) ? 0 : 1;
 }
 
 }  // namespace

@@ -107,6 +107,13 @@ std::vector<LevelStats> LevelReport::RunAll(const LevelReportOptions& options) {
     return out;
 }
 
+bool LevelReport::Complete(const std::vector<LevelStats>& levels, const std::vector<std::string>& missing) {
+    if (levels.empty() || !missing.empty()) return false;
+    for (const LevelStats& s : levels)
+        if (s.unfinished) return false;
+    return true;
+}
+
 std::string LevelReport::Table(const std::vector<LevelStats>& levels) {
     std::string out =
         "| Level | Limit | Games | Won | Score mean | Score spread | Score range | 0 stars | 1 star | 2 "

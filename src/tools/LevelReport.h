@@ -61,6 +61,10 @@ class LevelReport {
     /// Every level of the build list.
     static std::vector<LevelStats> RunAll(const LevelReportOptions& options);
 
+    /// Whether a report is whole: no level of the build list lacks its scene file and every game
+    /// reached its end (the report's exit status is 0 only then).
+    static bool Complete(const std::vector<LevelStats>& levels, const std::vector<std::string>& missing);
+
     /// The report as a Markdown table, one row per level.
     static std::string Table(const std::vector<LevelStats>& levels);
     static engine::OrderedJson ToJson(const std::vector<LevelStats>& levels);

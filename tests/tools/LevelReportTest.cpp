@@ -47,7 +47,25 @@ TEST(LevelReport, SumsUpWinsScoresStarsAndMovesPerLevel) {
     EXPECT_TRUE(LevelStats::Of("Level9", {}).scene == "Level9");
 }
 
-TEST(LevelReport, FindsTheLevelScenesOfTheBuildListInOrder) {
+TEST(LevelReport, FindsTheLevelScenesOfTheBuildListInOrderAndThoseWithoutAFile) {
+    // The test build list also names Level4, which has no scene file.
     EXPECT_EQ(LevelReport::Levels(tools_test::AssetsRoot()),
               (std::vector<std::string>{"Level1", "Level2", "Level3"}));
+    EXPECT_EQ(LevelReport::MissingLevels(tools_test::AssetsRoot()), std::vector<std::string>{"Level4"});
+}
+
+TEST(LevelReport, IsCompleteOnlyWithEveryLevelPresentAndEveryGameFinished) {
+    const LevelStats done = LevelStats::Of("Level1", {Game(true, 3000, 3, 18, 40)});
+    const LevelStats stuck =
+        LevelStats::Of("Level2", {Game(true, 3000, 3, 18, 40), Game(false, 0, 0, 2, 600, false)});
+    struct Case {
+        std::vector<LevelStats> levels;
+        std::vector<std::string> missing;
+        bool complete;
+    };
+    const Case cases[] = {
+        {{done}, {}, true}, {{done, stuck}, {}, false}, {{done}, {"Level5"}, false}, {{}, {}, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(LevelReport::Complete(c.levels, c.missing), c.complete)
+            << c.levels.size() << " levels, " << c.missing.size() << " missing";
 }
