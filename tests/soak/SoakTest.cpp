@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kGames = 200;
+constexpr int kGames = 600;
 
 /// Warning and error lines a level is expected to give (by level), which the soak lets pass.
 const std::map<std::string, std::vector<std::string>> kExpectedLines = {};
