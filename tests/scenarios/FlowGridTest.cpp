@@ -47,8 +47,7 @@ TEST(FlowGrid, AWinOfLevelOneUnlocksButtonTwoNowAndAfterARestart) {
         ASSERT_TRUE(p.WaitForScene("Menu"));
         ASSERT_EQ(TapGridButton(p, 1), "Level1");
         ASSERT_TRUE(p.WaitForScene("Level1"));
-        ASSERT_TRUE(p.PlayLevelToItsEnd()) << p.Problems();
-        ASSERT_TRUE(p.world.FindObjectOfType<GameManager>()->IsWinner()) << "this seed's game is lost";
+        ASSERT_TRUE(p.WinLevel()) << p.Problems();
         p.CloseAdvert();
 
         // Out of the level through its pause panel, back to the grid: button 2 now opens Level2.

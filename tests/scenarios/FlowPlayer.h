@@ -21,6 +21,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/GameManager.h"
 #include "game/Match3Types.h"
 #include "menus/MenuManager.h"
 #include "tools/BoardWatch.h"
@@ -160,6 +161,20 @@ class Player {
                 return bot.Done();
             },
             seconds);
+    }
+
+    /// Plays the level with the bot until a game is won (a lost game is played again from its
+    /// loss window, as a player would); false when `tries` games are all lost.
+    bool WinLevel(int tries = 5) {
+        for (int i = 0; i < tries; ++i) {
+            if (!PlayLevelToItsEnd()) return false;
+            auto* manager = world.FindObjectOfType<GameManager>();
+            if (manager->IsWinner()) return true;
+            engine::Ref<GameManager> lost(manager);
+            Tap("StartButton");  // the loss window's button loads the level again
+            if (!WaitFor([&] { return !lost && world.FindObjectOfType<GameManager>(); }, 5)) return false;
+        }
+        return false;
     }
 
     /// Closes the interstitial advert (shown after a win) with its close button, when it shows.
