@@ -1,6 +1,7 @@
 // The sample scene as a mission, through input only: the level selection wraps back to it, the
 // character walks into the objective (by the arrow keys, or by a press on the point to walk to),
-// the win screen opens, and its MENU button returns to the main menu.
+// the win screen opens, and its MENU button returns to the main menu. The scene pauses through
+// its own pause panel, as the levels do.
 
 #include "FlowPlayer.h"
 #include "sample/Objective.h"
@@ -23,6 +24,18 @@ TEST(FlowSample, TheSampleIsWonByWalkingIntoTheObjective) {
         ASSERT_NE(player, nullptr);
         const engine::Vec2 goal = objective->Object().Position().XY();
         if (keys) {
+            // The scene's own pause panel: paused, the character stays where it is.
+            p.Tap("PauseButton");
+            EXPECT_EQ(engine::Time::TimeScale(), 0);
+            const engine::Vec3 before = player->Position();
+            p.Input().KeyDown(engine::Key::Up);
+            p.Wait(1);
+            p.Input().KeyUp(engine::Key::Up);
+            EXPECT_EQ(player->Position().y, before.y);
+            p.Tap("Resume");
+            EXPECT_EQ(engine::Time::TimeScale(), 1);
+            EXPECT_EQ(p.world.FindObject("PausePanel"), nullptr);
+
             // Across to the goal's column, then up into it.
             p.Input().KeyDown(engine::Key::Right);
             EXPECT_TRUE(p.WaitFor([&] { return player->Position().x >= goal.x - 0.1f; }, 5));
