@@ -35,6 +35,12 @@ TEST(FlowGrid, WithNothingStoredOnlyButtonOneOpensItsLevel) {
     p.Tap("BackButton");
     ASSERT_TRUE(p.WaitForScene("MainMenu"));
     EXPECT_EQ(p.VisibleMenus(), std::vector<std::string>{"MainMenu"});
+
+    // The data manager the menus found at the start survived the loads: a new name is saved.
+    p.Tap("NameField");
+    p.Type("Jo");
+    p.Key(engine::Key::Enter);
+    EXPECT_NE(p.SaveFile().find("\"playerName\":\"PlayerJo\""), std::string::npos) << p.SaveFile();
     EXPECT_EQ(p.Problems(), "");
 }
 

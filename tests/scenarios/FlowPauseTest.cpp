@@ -85,3 +85,24 @@ TEST(FlowPause, ALevelPausesResumesAndRestartsHoweverItWasStarted) {
         EXPECT_EQ(p.Problems(), "");
     }
 }
+
+TEST(FlowPause, EveryLevelPausesResumesAndLeavesForTheGridThroughItsPanel) {
+    for (int k = 1; k <= 12; ++k) {
+        const std::string level = "Level" + std::to_string(k);
+        SCOPED_TRACE(level);
+        flow::Player p;
+        ASSERT_TRUE(p.test.LoadScene(level));
+        p.StartLevel();
+        if (HasFatalFailure()) return;
+        p.Tap("PauseButton");
+        EXPECT_EQ(engine::Time::TimeScale(), 0);
+        p.Tap("Resume");
+        EXPECT_EQ(engine::Time::TimeScale(), 1);
+        EXPECT_EQ(p.world.FindObject("PausePanel"), nullptr);
+        p.Tap("PauseButton");
+        p.Tap("Levels");
+        EXPECT_TRUE(p.WaitForScene("Menu", 3));
+        EXPECT_EQ(engine::Time::TimeScale(), 1);
+        EXPECT_EQ(p.Problems(), "");
+    }
+}
