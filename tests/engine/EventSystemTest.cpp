@@ -199,6 +199,32 @@ TEST_F(Routing, DragsBeginPastTheThresholdAndEndOnRelease) {
     EXPECT_EQ(drag->last, Vec2(520, 910));
 }
 
+TEST_F(Routing, ADragIsNoClickEvenWhenItEndsOverTheDraggedButton) {
+    // A button that can also be dragged, like a booster icon that follows the pointer.
+    Canvas* canvas = MakeCanvas(0);
+    Button* button = MakeButton(canvas, "icon", {300, 300});
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    std::vector<std::string> drags;
+    button->Object().AddComponent<DragProbe>()->log = &drags;
+
+    auto& es = EventSystem::Of(world);
+    es.dragThreshold = 10;
+    es.PointerDown({300, 300});
+    es.PointerMove({300, 360});
+    es.PointerMove({300, 310});  // back over the button
+    es.PointerUp({300, 310});
+    world.Step(kDt);
+    EXPECT_EQ(drags, (std::vector<std::string>{"begin", "drag", "drag", "end"}));
+    EXPECT_EQ(clicks, 0);
+
+    es.PointerDown({300, 300});
+    es.PointerMove({305, 300});  // under the threshold: still a tap
+    es.PointerUp({305, 300});
+    world.Step(kDt);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(Routing, KeyboardTextGoesToTheFocusedFieldAndEscapeIsTheBackKey) {
     Canvas* canvas = MakeCanvas(0);
     SceneObject* fieldObject = world.CreateObject("name", &canvas->Object());

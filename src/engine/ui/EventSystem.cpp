@@ -298,9 +298,10 @@ void EventSystem::HandleUp() {
     if (target) Send(target, &Component::OnPointerUp, "OnPointerUp", ev);
 
     // A click: released over the element that took the press (or, when no element took the
-    // press, over an element that holds the pressed one and handles clicks).
-    const bool dragElsewhere = dragTarget_ && dragTarget_.Get() != target;
-    if (pressOnUI_ && pressHit_ && !dragElsewhere) {
+    // press, over an element that holds the pressed one and handles clicks). A press that became
+    // a drag is no click, even when the dragged element follows the pointer and ends under it.
+    const bool dragged = dragging_ && dragTarget_;
+    if (pressOnUI_ && pressHit_ && !dragged) {
         Graphic* g = RaycastUI(screen_);
         SceneObject* over = g ? &g->Object() : nullptr;
         if (over && target) {
