@@ -159,3 +159,19 @@ TEST(ShippedMenus, TheGameStartsOnTheSplashAndATapLeadsToTheMainMenu) {
     for (const auto& line : game.world.Logs().Lines())
         if (line.level != engine::LogLevel::Info) ADD_FAILURE() << line.text;
 }
+
+TEST(ShippedMenus, TheSplashLeavesByItselfAfterAPauseAndATapLeavesOnlyOnce) {
+    for (bool tap : {false, true}) {
+        SCOPED_TRACE(tap ? "tapped" : "left alone");
+        MenuGame game;
+        ASSERT_TRUE(game.test.LoadScene(0));
+        // A tap just before the automatic leave (at 2.5 s), so the splash still exists when it
+        // would come.
+        game.world.StepFrames(36, kFrame);
+        EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Splash");
+        if (tap) game.world.FindObject("TapArea")->GetComponent<engine::Button>()->Press();
+        game.world.StepFrames(64, kFrame);  // 4 s more: past the automatic leave
+        EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MainMenu");
+        EXPECT_EQ(game.StackNames(), Names{"MainMenu"});  // each load of index 1 opens it again
+    }
+}
