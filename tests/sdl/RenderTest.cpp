@@ -195,3 +195,17 @@ TEST_F(Drawing, WorldEffectsOfTheTopSortingOrdersBurstOverTheUserInterface) {
     EXPECT_EQ(B(out.Pixel(270 + 192, 480)), 0);    // drawn over it
     EXPECT_EQ(R(out.Pixel(270 + 192, 480)), 255);
 }
+
+TEST_F(Drawing, AFadingImageShowsEachOpacityItIsDrawnAt) {
+    // A white sprite image over the black-blue background, drawn at falling then full opacity
+    // (a fade keeps one picture and modulates it; each step must still show its own opacity).
+    auto* image = UiRect("fader", {540, 960}, {400, 400})->AddComponent<Image>();
+    image->sprite = Square(0xFFFFFFFF);
+    Offscreen out(540, 960);
+    SdlRenderer renderer(out.Renderer());
+    for (float alpha : {1.0f, 0.5f, 0.25f, 1.0f}) {
+        image->SetTint({1, 1, 1, alpha});
+        renderer.Draw(world);
+        EXPECT_NEAR(R(out.Pixel(270, 480)), 255 * alpha, 3) << alpha;
+    }
+}

@@ -653,7 +653,7 @@ def dress(scene, spec):
     # Sound: effects through the sound manager; the two music loops take turns on the manager's
     # own source, which the "SOM" button mutes.
     sounds = find(objects, "SoundManager")
-    sounds["components"].insert(0, {"type": "AudioSource", "fields": {"volume": 0.55}})
+    sounds["components"].insert(0, {"type": "AudioSource", "fields": {"volume": 0.8}})
     component(sounds, "SoundManager")["fields"].update({"winClips": ["game_win"], "loseClips": ["game_lose"],
         "bonusClips": ["game_bonus"], "clips": ["music_puzzle_a", "music_puzzle_b"], "musicaBG": {"id": 4990}})
     sounds["id"] = 4990

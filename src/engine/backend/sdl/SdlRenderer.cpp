@@ -105,19 +105,35 @@ SDL_Texture* SdlRenderer::TextureOf(const std::shared_ptr<Sprite>& sprite) {
 
 SDL_Texture* SdlRenderer::SizedTexture(const std::shared_ptr<Sprite>& sprite, int w, int h, Color tint) {
     if (!sprite || w <= 0 || h <= 0 || w > 2048 || h > 2048) return nullptr;
+    // The colour picks the picture; the opacity is baked in while it stays the same (a plain copy,
+    // the software renderer's fast path). Once another opacity is asked for (a fade), the picture
+    // is made again at full opacity and drawn with alpha modulation from then on, instead of
+    // making and keeping one picture for every step of the fade.
+    const uint8_t alpha = Byte(tint.a);
     const uint32_t tintKey = (static_cast<uint32_t>(Byte(tint.r)) << 24) |
                              (static_cast<uint32_t>(Byte(tint.g)) << 16) |
-                             (static_cast<uint32_t>(Byte(tint.b)) << 8) | Byte(tint.a);
+                             (static_cast<uint32_t>(Byte(tint.b)) << 8) | 0xFFu;
     const SizeKey key{sprite.get(), w, h, tintKey};
     auto it = sized_.find(key);
     if (it != sized_.end()) {
-        if (!it->second.sprite.expired()) {
-            it->second.lastUsed = frame_;
-            return it->second.texture;
+        TextureEntry& e = it->second;
+        if (!e.sprite.expired() && (e.bakedAlpha == alpha || e.bakedAlpha == 255)) {
+            e.lastUsed = frame_;
+            SDL_SetTextureAlphaMod(e.texture, e.bakedAlpha == alpha ? 255 : alpha);
+            return e.texture;
         }
-        SDL_DestroyTexture(it->second.texture);
+        const bool fading = !e.sprite.expired();
+        SDL_DestroyTexture(e.texture);
         sized_.erase(it);
+        if (fading) return MakeSizedTexture(sprite, w, h, tintKey, 255, alpha);
     }
+    return MakeSizedTexture(sprite, w, h, tintKey, alpha, 255);
+}
+
+SDL_Texture* SdlRenderer::MakeSizedTexture(const std::shared_ptr<Sprite>& sprite, int w, int h,
+                                           uint32_t tintKey, uint8_t bakedAlpha, uint8_t alphaMod) {
+    const SizeKey key{sprite.get(), w, h, tintKey};
+    tintKey = (tintKey & 0xFFFFFF00u) | bakedAlpha;
     // A sprite whose size keeps changing (a pulse) is drawn scaled instead of filling the cache.
     if (newSizesThisFrame_ >= 48) return nullptr;
     ++newSizesThisFrame_;
@@ -143,7 +159,9 @@ SDL_Texture* SdlRenderer::SizedTexture(const std::shared_ptr<Sprite>& sprite, in
         }
     }
     SDL_Texture* t = MakeTexture(px, w, h);
-    if (t) sized_[key] = {sprite, t, frame_};
+    if (!t) return nullptr;
+    sized_[key] = {sprite, t, frame_, bakedAlpha};
+    SDL_SetTextureAlphaMod(t, alphaMod);
     return t;
 }
 

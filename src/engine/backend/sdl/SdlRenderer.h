@@ -65,6 +65,7 @@ class SdlRenderer {
         std::weak_ptr<Sprite> sprite;
         SDL_Texture* texture = nullptr;
         int64_t lastUsed = 0;
+        uint8_t bakedAlpha = 255;  // sized sprites: the opacity baked into the pixels
     };
     using SizeKey = std::tuple<const Sprite*, int, int, uint32_t>;
 
@@ -72,8 +73,12 @@ class SdlRenderer {
     SDL_Texture* TextureOf(const std::shared_ptr<Sprite>& sprite);
     /// The sprite rasterised at w x h screen pixels with a tint baked in (drawn without scaling or
     /// colour modulation: sharp and fast in the software renderer), or nullptr when this frame
-    /// has made enough new ones already.
+    /// has made enough new ones already. A sprite whose opacity changes (a fade) is kept once at
+    /// full opacity and drawn with alpha modulation, not made again for every step.
     SDL_Texture* SizedTexture(const std::shared_ptr<Sprite>& sprite, int w, int h, Color tint);
+    /// Rasterises a sized picture with the tint's colour and `bakedAlpha`, drawn at `alphaMod`.
+    SDL_Texture* MakeSizedTexture(const std::shared_ptr<Sprite>& sprite, int w, int h, uint32_t tintKey,
+                                  uint8_t bakedAlpha, uint8_t alphaMod);
     /// A soft round dot of w x w pixels (particles without a texture).
     SDL_Texture* DotTexture(int w);
     SDL_Texture* MakeTexture(const std::vector<uint32_t>& rgba, int w, int h);
