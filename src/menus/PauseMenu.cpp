@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/EventSystem.h"
 #include "menus/LevelLoader.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuManager.h"
@@ -90,6 +91,16 @@ void Pause2::Reflect(engine::Reflector& r) {
     r.Method("OnResumePressed", &Pause2::OnResumePressed);
     r.Method("OnRestartPressed", &Pause2::OnRestartPressed);
     r.Method("OnQuitPressed", &Pause2::OnQuitPressed);
+}
+
+void Pause2::OnCreate() {
+    engine::EventSystem::Of(GetWorld()).AddBackListener(this, [this] {
+        MenuManager* manager = MenuManager::Instance();
+        if (manager && manager->TopVisibleMenu()) return false;
+        if (!Object().ActiveInHierarchy()) return false;
+        Pause();
+        return true;
+    });
 }
 
 void Pause2::Pause() {

@@ -37,6 +37,8 @@ class PauseMenu : public Menu<PauseMenu> {
 // started, with or without the menus.
 class Pause2 : public engine::Component {
   public:
+    /// On creation: the back key toggles the pause while no menu is showing (menus keep it).
+    void OnCreate() override;
     void Reflect(engine::Reflector& r) override;
 
     /// As PauseMenu::Pause().

@@ -1,8 +1,8 @@
 // Pause and resume in a level however it was started (from the mission selection, where the
 // hidden in-game menu is on top of the stack; from the level grid, where the main menu is hidden
-// on it; loaded on its own, with no menus): the level's pause control stops scaled time and shows
-// the panel, Resume starts it again, and neither reveals a menu or changes the stack; Restart
-// loads the level again, running.
+// on it; loaded on its own, with no menus): the level's pause control (or the back key) stops
+// scaled time and shows the panel, Resume (or the back key) starts it again, and neither reveals a
+// menu or changes the stack; Restart loads the level again, running.
 
 #include "FlowPlayer.h"
 #include "game/LevelGoal.h"
@@ -74,6 +74,15 @@ TEST(FlowPause, ALevelPausesResumesAndRestartsHoweverItWasStarted) {
             EXPECT_LT(goal->timeLeft, timeLeft);  // the clock runs again
         }
 
+        // The back key (Escape) pauses and resumes the same way while no menu shows.
+        p.Key(engine::Key::Escape);
+        EXPECT_EQ(engine::Time::TimeScale(), 0);
+        EXPECT_NE(p.world.FindObject("PausePanel"), nullptr);
+        p.Key(engine::Key::Escape);
+        EXPECT_EQ(engine::Time::TimeScale(), 1);
+        EXPECT_EQ(p.world.FindObject("PausePanel"), nullptr);
+        EXPECT_EQ(p.MenuStack(), c.stack);
+
         engine::Ref<LevelGoal> played(goal);
         p.Tap("PauseButton");
         p.Tap("Restart");
@@ -105,4 +114,40 @@ TEST(FlowPause, EveryLevelPausesResumesAndLeavesForTheGridThroughItsPanel) {
         EXPECT_EQ(engine::Time::TimeScale(), 1);
         EXPECT_EQ(p.Problems(), "");
     }
+}
+
+TEST(FlowPause, WithTheInGameMenuShowingTheBackKeyOpensThePauseMenu) {
+    flow::Player p;
+    p.StartToMainMenu();
+    for (int opening = 1; opening <= 2; ++opening) {
+        p.Tap("PlayButton");
+        p.Tap("PlayButton");
+        ASSERT_TRUE(p.WaitForScene("Level1"));
+        p.StartLevel();
+        if (HasFatalFailure()) return;
+        if (opening == 1) {  // hidden on its first opening: the level's panel pauses
+            EXPECT_EQ(p.VisibleMenus(), std::vector<std::string>{});
+            p.Tap("PauseButton");
+            p.Tap("Levels");
+            ASSERT_TRUE(p.WaitForScene("Menu"));
+            p.Tap("BackButton");
+            ASSERT_TRUE(p.WaitForScene("MainMenu"));
+            continue;
+        }
+        // Shown at once later, over the level's own pause button: pausing opens the pause menu.
+        EXPECT_EQ(p.VisibleMenus(), std::vector<std::string>{"GameMenu"});
+        p.Key(engine::Key::Escape);
+        EXPECT_EQ(engine::Time::TimeScale(), 0);
+        EXPECT_EQ(p.VisibleMenus(), std::vector<std::string>{"PauseMenu"});
+        EXPECT_EQ(p.world.FindObject("PausePanel"), nullptr);
+        p.Key(engine::Key::Escape);
+        EXPECT_EQ(engine::Time::TimeScale(), 1);
+        EXPECT_EQ(p.VisibleMenus(), std::vector<std::string>{"GameMenu"});
+        p.Tap("PauseButton");
+        EXPECT_EQ(p.VisibleMenus(), std::vector<std::string>{"PauseMenu"});
+        p.Tap("ResumeButton");
+        EXPECT_EQ(engine::Time::TimeScale(), 1);
+        EXPECT_EQ(p.VisibleMenus(), std::vector<std::string>{"GameMenu"});
+    }
+    EXPECT_EQ(p.Problems(), "");
 }
