@@ -797,7 +797,9 @@ def menu(count):
     template = {"objects": [{"id": 1, "name": "LevelButton", "components": [
         {"type": "Image", "fields": {"sprite": "menu_button_blue"}}, rect(0, 0, 200, 200),
         {"type": "Button"}, {"type": "BotaoLevel", "fields": {"levelTxtBTN": {"id": 2}}}],
-        "children": [label("Number", "", 0, 0, 200, 200, oid=2)]}]}
+        "children": [label("Number", "", 0, 0, 200, 200, oid=2, size=96)]}]}
+    text_look(template["objects"][0]["children"][0], "#ffffff", "#0d3a6e")
+    component(template["objects"][0]["children"][0], "Text")["fields"]["bold"] = True
     dump(f"{A}/templates/LevelButton.json", template)
     cells, grids = [], []
     for i in range(count):
@@ -813,11 +815,14 @@ def menu(count):
             "fields": {"_loadProgressBarPrefab": {"template": "LoadProgressBar"}}}]},
         {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "Background", "components": [{"type": "Image", "fields": {"sprite": "menu_bg", "raycastTarget": False}}, rect(0, 0, 1080, 1920)]},
-            label("Title", "Choose a level", 0, 800, 900, 120),
+            label("Title", "Choose a level", 40, 800, 760, 120, size=64),
             *cells,
             {"name": "BackButton", "components": [{"type": "Image", "fields": {"sprite": "menu_back"}}, rect(-400, 800, 120, 120),
                 {"type": "Button", "fields": {"onClick": [{"target": {"id": loader}, "component": "LevelManagement.LevelLoader", "method": "OpenMainMenu"}]}}]}]},
         *grids]
+    title = find(objects, "Title")
+    text_look(title, "#ffffff", "#2a1450")
+    component(title, "Text")["fields"]["bold"] = True
     dump(f"{A}/scenes/Menu.json", {"objects": objects})
 
 if __name__ == "__main__":
