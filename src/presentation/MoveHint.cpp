@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
 #include "game/GameManager.h"
 
 using namespace engine;
@@ -38,9 +39,11 @@ Board* MoveHint::WatchedBoard() {
     return board.Get();
 }
 
-// Play is idle while the board takes swaps, nothing is pressed on it and the level goes on.
+// Play is idle while the board takes swaps, nothing is pressed (on it, or a booster dragged over
+// it) and the level goes on.
 bool MoveHint::Idle(Board& b) const {
     if (!b.PlayerInputEnabled() || b.isSwiping || b.isRefilling || b.ClickedTile()) return false;
+    if (EventSystem::Of(World::Current()).PointerHeld()) return false;
     const GameManager* game = World::Current().FindObjectOfType<GameManager>();
     return !(game && game->IsGameOver());
 }

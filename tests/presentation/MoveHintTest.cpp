@@ -12,6 +12,7 @@
 #include "board/GamePiece.h"
 #include "board/Tile.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/EventSystem.h"
 #include "presentation/MoveHint.h"
 
 namespace {
@@ -100,6 +101,15 @@ TEST_F(MoveHintTest, ATouchOnTheBoardHidesItAndASwapStartsTheWaitAgain) {
     EXPECT_FALSE(hint->Showing());
     EXPECT_FALSE(hint->Object().Children().at(0)->ActiveSelf());
     board->TileAt(0, 2)->OnPointerUp({});
+
+    // A press anywhere (a booster dragged over the board) hides it too, until idle again.
+    Seconds(5.5f);
+    ASSERT_TRUE(hint->Showing());
+    auto& input = engine::EventSystem::Of(world);
+    input.PointerDown({10, 10});
+    Frames(1);
+    EXPECT_FALSE(hint->Showing());
+    input.PointerUp({10, 10});
 
     // The swap the hint showed: it clears, the board refills and the wait begins anew.
     board->TileAt(2, 0)->OnPointerDown({});
