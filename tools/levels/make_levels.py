@@ -237,6 +237,27 @@ def game_art():
         {"type": "circle", "radius": 42, "fill": "#ffffff"},
         {"type": "circle", "radius": 28, "fill": {"from": "#ff9a8a", "to": "#d32f2f", "direction": "vertical"}},
         {"type": "circle", "radius": 13, "fill": "#ffffff"}]}
+    # The goal picture of collection levels: a basket for what is to be gathered.
+    s["hud_collect"] = {"size": [128, 128], "shapes": [
+        {"type": "ellipse", "center": [64, 116], "radii": [40, 7], "fill": "#00000040", "soft": 3},
+        {"type": "ring", "center": [64, 54], "radius": 30, "width": 8, "fill": "#b5651d", "outline": {"color": "#4a2508", "width": 2}},
+        {"type": "rect", "rect": [20, 54, 88, 14], "corner": 6, "fill": "#d48a3a", "outline": {"color": "#4a2508", "width": 4}},
+        {"type": "polygon", "points": [[26, 66], [102, 66], [92, 112], [36, 112]],
+         "fill": {"from": "#e6a04e", "to": "#a85a18", "direction": "vertical"}, "outline": {"color": "#4a2508", "width": 4}},
+        {"type": "line", "from": [30, 82], "to": [98, 82], "width": 3, "fill": "#4a2508"},
+        {"type": "line", "from": [33, 97], "to": [95, 97], "width": 3, "fill": "#4a2508"},
+        {"type": "circle", "center": [48, 50], "radius": 12, "fill": {"from": "#ff8a80", "to": "#d32f2f", "direction": "vertical"},
+         "outline": {"color": "#5c0b0b", "width": 3}},
+        {"type": "regular", "center": [78, 48], "radius": 13, "sides": 6, "rotation": 30,
+         "fill": {"from": "#8cc8ff", "to": "#1f6fd6", "direction": "vertical"}, "outline": {"color": "#0b2d66", "width": 3}}]}
+    s["hud_sad"] = {"size": [128, 128], "shapes": [
+        {"type": "circle", "radius": 58, "fill": {"from": "#b0c4ff", "to": "#5a6fc8", "direction": "vertical"}, "outline": {"color": "#1e2a66", "width": 4}},
+        {"type": "ellipse", "center": [46, 52], "radii": [7, 10], "fill": "#1e2a66"},
+        {"type": "ellipse", "center": [82, 52], "radii": [7, 10], "fill": "#1e2a66"},
+        {"type": "line", "from": [42, 92], "to": [54, 84], "width": 7, "fill": "#1e2a66"},
+        {"type": "line", "from": [54, 84], "to": [74, 84], "width": 7, "fill": "#1e2a66"},
+        {"type": "line", "from": [74, 84], "to": [86, 92], "width": 7, "fill": "#1e2a66"},
+        {"type": "ellipse", "center": [40, 30], "radii": [14, 7], "fill": "#ffffff", "opacity": 0.35}]}
     s["hud_hint"] = {"size": [128, 128], "shapes": [
         {"type": "circle", "radius": 54, "fill": {"from": "#fffbe0d0", "to": "#fff2a000", "direction": "radial"}, "soft": 8},
         {"type": "ring", "radius": 52, "width": 8, "fill": "#fff6c8", "soft": 2}]}
@@ -640,9 +661,13 @@ def dress(scene, spec):
         set_sprite(find(objects, name), "hud_window")
     for name in ("Message", "GoalText", "WinMessage", "PauseTitle"):
         text_look(find(objects, name), DARK_TEXT)
+    # A badge on the goal and loss window's top edge: the goal target, or the loss cross.
+    find(objects, "MessageWindow")["children"].insert(0, {"id": 4980, "name": "MessageIcon", "components": [
+        image("hud_goal", raycastTarget=False), rect(0, 372, 150, 150)]})
     window = component(find(objects, "MessageWindow"), "MessageWindow")["fields"]
+    window["messageIcon"] = {"id": 4980}
     window.update({"movesIcon": "hud_moves_icon", "timerIcon": "hud_clock_icon", "goalIcon": "hud_goal", "winIcon": "hud_win",
-                   "loseIcon": "hud_lose", "goalFailedIcon": "hud_lose"})
+                   "loseIcon": "hud_sad", "goalFailedIcon": "hud_lose", "collectIcon": "hud_collect"})
     component(find(objects, "WinWindow"), "MessageWindow1")["fields"]["winIcon"] = "hud_win"
     for name in ("StartButton", "OkButton", "NextButton", "Resume", "Restart", "Levels"):
         b = find(objects, name)
