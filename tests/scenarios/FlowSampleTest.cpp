@@ -32,9 +32,12 @@ TEST(FlowSample, TheSampleIsWonByWalkingIntoTheObjective) {
             p.Wait(1);
             p.Input().KeyUp(engine::Key::Up);
             EXPECT_EQ(player->Position().y, before.y);
+            p.TapAt(engine::EventSystem::WorldToScreen(goal));  // the dimmed screen takes it
             p.Tap("Resume");
             EXPECT_EQ(engine::Time::TimeScale(), 1);
             EXPECT_EQ(p.world.FindObject("PausePanel"), nullptr);
+            p.Wait(0.5f);
+            EXPECT_EQ(player->Position().y, before.y);
 
             // Across to the goal's column, then up into it.
             p.Input().KeyDown(engine::Key::Right);
