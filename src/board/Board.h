@@ -216,13 +216,9 @@ class Board : public engine::Component {
     engine::Ref<BoardShuffler> m_boardShuffler;
     bool m_activated = false;
 
-    // Scratch of the fast whole-board query, reused between calls so it allocates nothing.
-    struct ScanCell {
-        GamePiece* piece;
-        int32_t color;  // the MatchValue; a mark for an empty cell or None, which never joins
-        uint8_t flags;  // inside three of a colour in its column (1) or row (2)
-        uint8_t taken;
-    };
-    std::vector<ScanCell> m_scan;
+    // Scratch of the fast whole-board query, reused between calls so it allocates nothing but
+    // its result: the cells taken, in order. Boards up to kMaskBits on a side keep one mask word
+    // per row and per column.
+    static constexpr int kMaskBits = 64;
     std::vector<int> m_order;
 };

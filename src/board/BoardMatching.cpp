@@ -4,6 +4,7 @@
 // cells (which those forms treat specially).
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 
 #include "board/Board.h"
@@ -106,106 +107,129 @@ PieceList Board::FindMatchesAt(const PieceList& gamePieces, int minLength) {
 }
 
 PieceList Board::FindAllMatches() {
-    constexpr int32_t kEmpty = INT32_MIN;
+    constexpr int32_t kEmpty = INT32_MIN;  // an empty cell or None: never joins a line
     const int w = std::clamp(width, 0, m_allGamePieces.Width());
     const int h = std::clamp(height, 0, m_allGamePieces.Height());
-    const int steps = std::max(std::max(width, height) - 2, 0);  // further cells a run may look at
-    m_scan.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    ScanCell* cells = m_scan.data();
+    const int steps = std::max(width, height) - 2;  // further cells a run may look at
+    if (w == 0 || h == 0 || steps < 1) return {};   // no run reaches a second piece
+    if (w > kMaskBits || h > kMaskBits) {
+        // Too large for one mask word per row and column: the union of the single-cell queries.
+        PieceUnion out;
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < h; ++y) AppendMatchesAt(x, y, 3, out);
+        return out.Take();
+    }
+    const PieceRef* cells = m_allGamePieces.Cells().data();
+    const int gridHeight = m_allGamePieces.Height();
 
-    // The flat copy: piece and colour of every cell. One piece can fill two cells only when some
-    // piece is recorded at a cell other than its own; then a piece met twice hands over to the
-    // straightforward form, which treats it specially.
+    // One pass over the cells, column by column, making masks of neighbours of one colour: bit
+    // y of below[x] when cell (x, y) and the cell below it share a colour, bit y of left[x] when
+    // cell (x, y) and the cell to its left do. Runs are then counts of bits. Only the colours of
+    // the previous column are kept.
+    uint64_t below[kMaskBits], left[kMaskBits];
+    int32_t columns[2][kMaskBits];
+    std::fill_n(columns[1], h, kEmpty);  // the column left of the board
     bool misplaced = false;
     for (int x = 0; x < w; ++x) {
-        const PieceRef* column = &m_allGamePieces.At(x, 0);
-        ScanCell* out = cells + x * h;
+        const PieceRef* column = cells + static_cast<size_t>(x) * gridHeight;
+        int32_t* c = columns[x & 1];
+        const int32_t* previous = columns[(x + 1) & 1];
+        uint64_t belowBits = 0, leftBits = 0;
+        int32_t under = kEmpty;
         for (int y = 0; y < h; ++y) {
-            GamePiece* p = column[y].Get();
-            out[y].piece = p;
-            out[y].color =
-                (p && p->matchValue != MatchValue::None) ? static_cast<int32_t>(p->matchValue) : kEmpty;
-            out[y].flags = 0;
-            out[y].taken = 0;
-            if (p) misplaced |= (p->xIndex != x) | (p->yIndex != y);
+            int32_t colour = kEmpty;
+            if (const GamePiece* piece = column[y].Get()) {
+                if (piece->matchValue != MatchValue::None) colour = static_cast<int32_t>(piece->matchValue);
+                misplaced |= (piece->xIndex != x) | (piece->yIndex != y);
+            }
+            c[y] = colour;
+            const uint64_t valid = colour != kEmpty;
+            belowBits |= (valid & (colour == under)) << y;
+            leftBits |= (valid & (colour == previous[y])) << y;
+            under = colour;
         }
+        below[x] = belowBits;
+        left[x] = leftBits;
     }
+    // One piece can fill two cells only when some piece is recorded at a cell other than its
+    // own; then a piece met twice hands over to the straightforward form, which treats it
+    // specially.
     if (misplaced) {
         PieceScan seen;
-        for (int i = 0; i < w * h; ++i)
-            if (cells[i].piece && !seen.Mark(cells[i].piece)) return MatchReference::FindAllMatches(*this);
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < h; ++y)
+                if (GamePiece* piece = m_allGamePieces.At(x, y).Get(); piece && !seen.Mark(piece))
+                    return MatchReference::FindAllMatches(*this);
     }
-    // Only a cell inside three in a row of one colour can lie in a line: mark those cells.
-    constexpr uint8_t kInColumn = 1, kInRow = 2;
-    bool any = false;
+
+    // Cells inside three of a colour in their column or row: only they can lie in a line.
+    uint64_t inColumnTriple[kMaskBits], inRowTriple[kMaskBits];
+    uint64_t rowsWithTriples = 0, any = 0;
     for (int x = 0; x < w; ++x) {
-        ScanCell* c = cells + x * h;
-        for (int y = 0; y + 2 < h; ++y) {
-            const uint8_t triple =
-                c[y].color != kEmpty && c[y].color == c[y + 1].color && c[y].color == c[y + 2].color;
-            c[y].flags |= triple;
-            c[y + 1].flags |= triple;
-            c[y + 2].flags |= triple;
-            any |= triple;
-        }
+        const uint64_t bottom = (below[x] >> 1) & (below[x] >> 2);  // bit y: y, y+1, y+2 alike
+        inColumnTriple[x] = bottom | (bottom << 1) | (bottom << 2);
+        any |= bottom;
     }
+    for (int x = 0; x < w; ++x) inRowTriple[x] = 0;
     for (int x = 0; x + 2 < w; ++x) {
-        ScanCell* a = cells + x * h;
-        ScanCell* b = a + h;
-        ScanCell* c = b + h;
-        for (int y = 0; y < h; ++y) {
-            const uint8_t triple =
-                a[y].color != kEmpty && a[y].color == b[y].color && a[y].color == c[y].color;
-            a[y].flags |= triple << 1;
-            b[y].flags |= triple << 1;
-            c[y].flags |= triple << 1;
-            any |= triple;
-        }
+        const uint64_t first = left[x + 1] & left[x + 2];  // bit y: x, x+1, x+2 alike
+        inRowTriple[x] |= first;
+        inRowTriple[x + 1] |= first;
+        inRowTriple[x + 2] |= first;
+        rowsWithTriples |= first;
     }
-    if (!any || steps < 1) return {};
+    if (!(any | rowsWithTriples)) return {};
+    // The same-colour masks of the rows that hold a triple: bit x when (x, y) and (x-1, y) agree.
+    uint64_t rowLeft[kMaskBits];
+    for (uint64_t rows = rowsWithTriples; rows; rows &= rows - 1) {
+        const int y = std::countr_zero(rows);
+        uint64_t bits = 0;
+        for (int x = 1; x < w; ++x) bits |= ((left[x] >> y) & 1) << x;
+        rowLeft[y] = bits;
+    }
+    const auto most = static_cast<unsigned>(steps);
+    auto capped = [most](int n) { return std::min(static_cast<unsigned>(n), most); };
 
     // The lines in the order of the cell-by-cell union: for each cell its horizontal line
     // (itself, right, left), then its vertical line (itself, up, down), each run looking at most
     // `steps` further cells. The cells are noted first so the result is allocated once.
-    m_order.clear();
-    auto take = [&](int i) {
-        if (cells[i].taken) return;
-        cells[i].taken = 1;
-        m_order.push_back(i);
-    };
-    auto run = [&](int i, int stride, int room) {  // same-colour cells next to i, at most `steps`
-        const int32_t colour = cells[i].color;
-        int n = 0;
-        const int most = std::min(room, steps);
-        while (n < most && cells[i + (n + 1) * stride].color == colour) ++n;
-        return n;
+    uint64_t taken[kMaskBits];
+    for (int x = 0; x < w; ++x) taken[x] = 0;
+    m_order.resize(static_cast<size_t>(w) * static_cast<size_t>(h) + 1);  // take() writes one past
+    int* order = m_order.data();
+    int count = 0;
+    auto take = [&](int x, int y) {
+        const uint64_t bit = uint64_t{1} << y;
+        order[count] = x * gridHeight + y;
+        count += (taken[x] & bit) == 0;
+        taken[x] |= bit;
     };
     for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) {
-            const int i = x * h + y;
-            const uint8_t flags = cells[i].flags;
-            if (!flags) continue;
-            if (flags & kInRow) {
-                const int right = run(i, h, w - 1 - x), left = run(i, -h, x);
-                if (right + left >= 2) {
-                    take(i);
-                    for (int k = 1; k <= right; ++k) take(i + k * h);
-                    for (int k = 1; k <= left; ++k) take(i - k * h);
+        const uint64_t inRow = inRowTriple[x], inColumn = inColumnTriple[x];
+        for (uint64_t marked = inRow | inColumn; marked; marked &= marked - 1) {
+            const int y = std::countr_zero(marked);
+            if ((inRow >> y) & 1) {
+                const unsigned right = capped(std::countr_one((rowLeft[y] >> x) >> 1));
+                const unsigned leftward = capped(std::countl_one(rowLeft[y] << (kMaskBits - 1 - x)));
+                if (right + leftward >= 2) {
+                    take(x, y);
+                    for (unsigned k = 1; k <= right; ++k) take(x + static_cast<int>(k), y);
+                    for (unsigned k = 1; k <= leftward; ++k) take(x - static_cast<int>(k), y);
                 }
             }
-            if (flags & kInColumn) {
-                const int up = run(i, 1, h - 1 - y), down = run(i, -1, y);
+            if ((inColumn >> y) & 1) {
+                const unsigned up = capped(std::countr_one((below[x] >> y) >> 1));
+                const unsigned down = capped(std::countl_one(below[x] << (kMaskBits - 1 - y)));
                 if (up + down >= 2) {
-                    take(i);
-                    for (int k = 1; k <= up; ++k) take(i + k);
-                    for (int k = 1; k <= down; ++k) take(i - k);
+                    take(x, y);
+                    for (unsigned k = 1; k <= up; ++k) take(x, y + static_cast<int>(k));
+                    for (unsigned k = 1; k <= down; ++k) take(x, y - static_cast<int>(k));
                 }
             }
         }
     }
-    PieceList out;
-    out.reserve(m_order.size());
-    for (int i : m_order) out.emplace_back(cells[i].piece);
+    PieceList out(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k) out[static_cast<size_t>(k)] = cells[order[k]];
     return out;
 }
 

@@ -148,4 +148,24 @@ TEST_F(Matching, FastQueriesEqualTheStraightforwardOnesOnRandomBoards) {
     EXPECT_GT(withLines, 4000);  // the boards do hold lines
 }
 
+// Boards wider or taller than one mask word take the cell-by-cell path; both give the same lists.
+TEST_F(Matching, TheWholeBoardQueryEqualsTheStraightforwardOneOnLargeBoards) {
+    RandomBoards boards(*this, world, board, 66);
+    std::mt19937 rng(77);
+    const std::pair<int, int> sizes[] = {{64, 6}, {6, 64}, {65, 4}, {4, 65}, {66, 8}, {64, 1}};
+    for (auto [w, h] : sizes) {
+        for (int colours : {3, 5}) {
+            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + ", colours " +
+                         std::to_string(colours));
+            boards.Fill(rng, w, h, colours, true);
+            ASSERT_EQ(Identities(board->FindAllMatches()),
+                      Identities(MatchReference::FindAllMatches(*board)));
+            boards.Fill(rng, w, h, colours, false);  // no empty cells and no piece in two cells
+            const PieceList all = board->FindAllMatches();
+            EXPECT_FALSE(all.empty());
+            ASSERT_EQ(Identities(all), Identities(MatchReference::FindAllMatches(*board)));
+        }
+    }
+}
+
 }  // namespace
