@@ -214,4 +214,36 @@ TEST_F(Cascade, ClearAndRefillOnAnEmptyCellMovesNothingAndStillTestsForDeadlock)
     EXPECT_EQ(Score(), 0);
 }
 
+TEST_F(Cascade, BlastListsAndCollapseHelpers) {
+    Build({"R G B", "G . R", "B G R"});
+    EXPECT_EQ(Cells(board->GetAdjacentPieces(0, 0)),
+              (Strings{"0,0", "0,1", "1,0", "-"}));  // empty cells listed
+    EXPECT_EQ(Cells(board->GetAdjacentPieces(1, 1)).size(), 9u);
+    EXPECT_EQ(Cells(board->GetRowPieces(1)), (Strings{"0,1", "2,1"}));
+    EXPECT_EQ(Cells(board->GetColumnPieces(1)), (Strings{"1,0", "1,2"}));
+    EXPECT_EQ(board->GetColumns(At({{2, 0}, {1, 1}, {0, 2}, {2, 2}, {0, 0}})), (std::vector<int>{2, 0}));
+
+    // Arrival is signed: only a piece above or to the right of its cell is still on its way.
+    GamePiece* p = board->PieceAt(0, 0);
+    const PieceList one = At({{0, 0}});
+    for (auto [offset, collapsed] :
+         {std::pair{Vec3(0, 0.5f, 0), false}, std::pair{Vec3(0.5f, 0, 0), false},
+          std::pair{Vec3(0, -0.5f, 0), true}, std::pair{Vec3(-0.5f, 0, 0), true}}) {
+        p->Object().SetPosition(offset);
+        EXPECT_EQ(board->IsCollapsed(one), collapsed) << offset.x << "," << offset.y;
+    }
+    EXPECT_TRUE(board->IsCollapsed({}));
+}
+
+TEST_F(Cascade, AnEmptyEntryCountsTowardsTheBonusAndOutsideCellsStartNothing) {
+    Build({"_ _ _ _", "R R R _", "_ _ _ _"});
+    board->ClearAndRefillBoard(9, 9);
+    EXPECT_FALSE(board->isRefilling);
+    PieceList line = At({{0, 1}, {1, 1}, {2, 1}});
+    line.push_back(PieceRef());  // four entries, one of them empty: the bonus applies
+    board->ClearAndRefillBoard(line);
+    Settle();
+    EXPECT_EQ(Score(), 3 * (20 + 20));
+}
+
 }  // namespace

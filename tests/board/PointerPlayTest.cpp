@@ -390,4 +390,17 @@ TEST_F(PointerPlay, HighlightsTintTheTilesUnderLinesAndSpareBreakableTiles) {
     EXPECT_EQ(tint(0, 1), original);
 }
 
+TEST_F(PointerPlay, ClearBoardTakesEveryPieceWithAnEffectOnEveryCell) {
+    SceneObject* holder = world.CreateObject("ParticleManager");
+    holder->SetTag(ParticleManager::kTag);
+    holder->AddComponent<ParticleManager>()->clearFXPrefab = world.CreateTemplateObject("ClearFX");
+    Rebuild({"R . G", "B # Y"});
+    std::vector<Ref<GamePiece>> pieces{RefAt({0, 1}), RefAt({2, 1}), RefAt({0, 0}), RefAt({2, 0})};
+    board->ClearBoard();
+    world.Step(kFrame);
+    for (auto& piece : pieces) EXPECT_FALSE(piece);
+    EXPECT_EQ(Count("ClearFX"), 6);  // empty and obstacle cells too
+    EXPECT_EQ(Score(), 0);
+}
+
 }  // namespace
