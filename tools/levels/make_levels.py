@@ -138,7 +138,6 @@ def game_art():
         {"type": "circle", "center": [240, 200], "radius": 90, "fill": "#ffffff", "opacity": 0.04},
         {"type": "circle", "center": [50, 380], "radius": 60, "fill": "#ffffff", "opacity": 0.05},
         {"type": "circle", "center": [230, 450], "radius": 70, "fill": "#ffffff", "opacity": 0.04},
-        {"type": "star", "center": [210, 40], "radius": 7, "fill": "#fff6b0", "opacity": 0.5},
         {"type": "star", "center": [24, 250], "radius": 5, "fill": "#fff6b0", "opacity": 0.45},
         {"type": "star", "center": [252, 330], "radius": 6, "fill": "#fff6b0", "opacity": 0.45}]}
     s["game_board_frame"] = {"size": [192, 192], "border": 40, "shapes": [
