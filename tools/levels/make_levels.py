@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the board piece/tile templates, their art, the level grid scene "Menu" and the level
 scenes under assets/. Run from the repository root: python3 tools/levels/make_levels.py"""
-import json, math, os
+import json, math, os, re
 
 A = "assets"
 COLOURS = [("Red", "#e84545", "circle"), ("Green", "#4cc35a", "rect"), ("Blue", "#3f7fe8", "star"),
@@ -578,8 +578,10 @@ def framing(width, height):
 
 def star_burst(oid, x, y):
     # The score star's burst: the StarFX template's systems placed in the world at the star.
-    fx = json.load(open(f"{A}/templates/StarFX.json"))["objects"][0]
-    fx = json.loads(json.dumps(fx).replace('"id": 2', f'"id": {oid + 1}').replace('"id": 3', f'"id": {oid + 2}'))
+    with open(f"{A}/templates/StarFX.json") as f:
+        fx = json.load(f)["objects"][0]
+    # The template's own ids (its systems) are moved into a range of their own in the scene.
+    fx = json.loads(re.sub(r'"id": (\d+)\b', lambda m: f'"id": {oid + int(m.group(1))}', json.dumps(fx)))
     fx["id"], fx["position"] = oid, [x, y, 0]
     # Over the HUD: world effects of sorting order 1000 and more are drawn after the canvases.
     for child in fx["children"]:
@@ -635,7 +637,6 @@ def dress(scene, spec):
     set_sprite(meter, "hud_meter_track")
     set_sprite(find(meter["children"], "Fill"), "hud_meter_fill", color="#ffffff")
     fx_id = 5000
-    stars = component(meter, "ScoreMeter")
     goals = spec["scores"]
     meter_rect = component(meter, "RectTransform")["fields"]
     meter_w, (meter_x, meter_y) = meter_rect["sizeDelta"][0], meter_rect["anchoredPosition"]
@@ -660,7 +661,7 @@ def dress(scene, spec):
         set_sprite(find(objects, name), "hud_window")
     for name in ("Message", "GoalText", "WinMessage", "PauseTitle"):
         text_look(find(objects, name), DARK_TEXT)
-    # A badge on the goal and loss window's top edge: the goal target, or the loss cross.
+    # A badge on the goal and loss window's top edge: the goal target, or a sad face on a loss.
     find(objects, "MessageWindow")["children"].insert(0, {"id": 4980, "name": "MessageIcon", "components": [
         image("hud_goal", raycastTarget=False), rect(0, 372, 150, 150)]})
     window = component(find(objects, "MessageWindow"), "MessageWindow")["fields"]
