@@ -212,6 +212,9 @@ class Board : public engine::Component {
     bool m_playerInputEnabled = true;
     engine::Ref<ParticleManager> m_particleManager;
     int m_scoreMultiplier = 0;
+    // Cascades running now: the shuffle starts one beside the cascade that ran it, and input
+    // comes back only when the last of them ends.
+    int m_cascadesRunning = 0;
     engine::Ref<BoardDeadlock> m_boardDeadlock;
     engine::Ref<BoardShuffler> m_boardShuffler;
     bool m_activated = false;

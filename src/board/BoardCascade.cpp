@@ -19,9 +19,21 @@ void Board::ClearAndRefillBoard(const PieceList& gamePieces) {
     StartRoutine(ClearAndRefillBoardRoutine(gamePieces));
 }
 
+namespace {
+// Counts a running cascade for as long as its routine lives (also when it is stopped early).
+struct RunningCascade {
+    int& running;
+    explicit RunningCascade(int& count) : running(count) { ++running; }
+    RunningCascade(const RunningCascade&) = delete;
+    RunningCascade& operator=(const RunningCascade&) = delete;
+    ~RunningCascade() { --running; }
+};
+}  // namespace
+
 engine::Routine Board::ClearAndRefillBoardRoutine(PieceList gamePieces) {
     m_playerInputEnabled = false;
     isRefilling = true;
+    const RunningCascade counted(m_cascadesRunning);
     PieceList matches = std::move(gamePieces);
     m_scoreMultiplier = 0;
     while (true) {
@@ -39,8 +51,12 @@ engine::Routine Board::ClearAndRefillBoardRoutine(PieceList gamePieces) {
         co_await engine::WaitForSeconds{1.0f};
         co_await RefillRoutine();
     }
-    m_playerInputEnabled = true;
-    isRefilling = false;
+    // A cascade still running beside this one (started by a shuffle) keeps input off; giving it
+    // back now would let a swap move pieces that it is about to clear or let fall.
+    if (m_cascadesRunning == 1) {
+        m_playerInputEnabled = true;
+        isRefilling = false;
+    }
 }
 
 engine::Routine Board::ClearAndCollapseRoutine(PieceList gamePieces) {

@@ -246,4 +246,19 @@ TEST_F(Cascade, AnEmptyEntryCountsTowardsTheBonusAndOutsideCellsStartNothing) {
     EXPECT_EQ(Score(), 3 * (20 + 20));
 }
 
+// The shuffle starts a cascade beside the one that ran it; whichever ends first leaves input off
+// while the other still clears and lets pieces fall.
+TEST_F(Cascade, InputReturnsOnlyWhenTheLastOfTwoCascadesEnds) {
+    Build({"_ _ _ _ .", "G _ _ _ _", "R _ _ _ _", "R _ _ _ _", "R G G _ _"});
+    board->ClearAndRefillBoard(At({{0, 0}, {0, 1}, {0, 2}}));  // a line, then a second after the fall
+    board->ClearAndRefillBoard(4, 4);                          // nothing to clear: ends within a second
+    Seconds(1.2f);
+    EXPECT_FALSE(board->PlayerInputEnabled());
+    EXPECT_TRUE(board->isRefilling);
+    Settle();
+    EXPECT_TRUE(board->PlayerInputEnabled());
+    EXPECT_FALSE(board->isRefilling);
+    ExpectConsistentGrid();
+}
+
 }  // namespace
