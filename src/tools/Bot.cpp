@@ -133,6 +133,7 @@ void Bot::Play(Board& board) {
         phase_ = Phase::Ending;
         return;
     }
+    busyFrames_ = BoardWatch::TakesInput(board) ? 0 : busyFrames_ + 1;
     auto& events = engine::EventSystem::Of(world_);
     switch (gestureStep_) {
         case 1:

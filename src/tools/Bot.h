@@ -44,6 +44,9 @@ class Bot {
     /// Frames in a row, up to now, in which the board took a swap and had some but the user
     /// interface covered every one (a window left over the board).
     int CoveredFrames() const { return coveredFrames_; }
+    /// Frames in a row, up to now, in which the board in play has not taken a swap (refilling,
+    /// swapping or input off): a board that stays busy is stuck.
+    int BusyFrames() const { return busyFrames_; }
     /// Start presses made (more than one when an earlier press did not start the level).
     int StartPresses() const { return startPresses_; }
 
@@ -56,6 +59,8 @@ class Bot {
     static constexpr int kResultWaitFrames = 300;
     /// Frames between two looks at a board whose swaps the user interface covers.
     static constexpr int kCoveredRecheckFrames = 10;
+    /// Frames without a swap taken after which a busy board counts as stuck (ten seconds).
+    static constexpr int kStuckFrames = 600;
     /// Frames the Start button must stay in place before the bot presses it.
     static constexpr int kStillFrames = 3;
 
@@ -92,6 +97,7 @@ class Bot {
     int clearingSwaps_ = 0;
     int startPresses_ = 0;
     int coveredFrames_ = 0;
+    int busyFrames_ = 0;
     int resultWait_ = 0;
     bool justSettled_ = false;
     double startTime_ = -1;

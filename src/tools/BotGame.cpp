@@ -1,6 +1,8 @@
 #include "tools/BotGame.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "board/Board.h"
 #include "engine/core/World.h"
@@ -9,6 +11,7 @@
 #include "game/GameManager.h"
 #include "game/LevelGoal.h"
 #include "game/ScoreManager.h"
+#include "tools/BoardWatch.h"
 #include "tools/Bot.h"
 
 engine::OrderedJson BotGameResult::ToJson() const {
@@ -70,6 +73,21 @@ BotGameResult BotGame::Play(engine::World& world, const std::string& scene, uint
                              " the user interface covered every swap the board offered";
         else
             result.problem = limit;
+        // What a stuck board looks like: broken grids, or a board that stopped taking swaps.
+        if (const Board* board = world.FindObjectOfType<Board>()) {
+            const std::vector<std::string> faults = BoardWatch::Faults(*board);
+            if (!faults.empty()) {
+                result.problem += "; the board's grids are broken: " + faults.front();
+                if (faults.size() > 1)
+                    result.problem += " (and " + std::to_string(faults.size() - 1) + " more)";
+            }
+            if (bot.BusyFrames() >= Bot::kStuckFrames)
+                result.problem += "; the board has taken no swap for the last " +
+                                  std::to_string(bot.BusyFrames()) + " frames (refilling " +
+                                  (board->isRefilling ? "yes" : "no") + ", swapping " +
+                                  (board->isSwiping ? "yes" : "no") + ", input " +
+                                  (board->PlayerInputEnabled() ? "on" : "off") + ")";
+        }
     }
     return result;
 }

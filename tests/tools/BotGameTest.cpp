@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "ToolsFixture.h"
+#include "board/Board.h"
+#include "board/GamePiece.h"
 #include "engine/core/World.h"
 #include "game/LevelGoal.h"
+#include "tools/Bot.h"
 #include "tools/BotGame.h"
 #include "tools/StateDump.h"
 #include "tools/ToolWorld.h"
@@ -97,5 +103,36 @@ TEST(BotGame, AGameThatCannotBePlayedSaysWhy) {
         EXPECT_FALSE(r.finished);
         EXPECT_EQ(r.problem, c.problem);
         EXPECT_EQ(r.ToJson()["problem"], r.problem);
+    }
+}
+
+TEST(BotGame, AStuckBoardIsNamedInTheProblem) {
+    struct Case {
+        const char* what;
+        std::function<void(Board&)> spoil;  // done to the board every frame of play
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"busy", [](Board& b) { b.isSwiping = true; }, " frames (refilling no, swapping yes, input on)"},
+        {"broken",
+         [](Board& b) {
+             if (GamePiece* piece = b.PieceAt(0, 0)) piece->xIndex = 5;
+         },
+         "; the board's grids are broken: the piece in cell (0, 0) records (5, 0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToolWorldOptions options;
+        options.assetsRoot = tools_test::AssetsRoot();
+        auto world = MakeToolWorld(options);
+        BotGameOptions game;
+        game.maxFrames = 1500;
+        const BotGameResult r = BotGame::Play(*world, "Level1", 3, game, [&](const Bot& bot) {
+            if (bot.GetPhase() != Bot::Phase::Playing) return;
+            if (Board* board = world->FindObjectOfType<Board>()) c.spoil(*board);
+        });
+        EXPECT_FALSE(r.finished);
+        EXPECT_NE(r.problem.find("the level did not end within 1500 frames"), std::string::npos) << r.problem;
+        EXPECT_NE(r.problem.find(c.problem), std::string::npos) << r.problem;
     }
 }
