@@ -44,7 +44,10 @@ Routine ScoreManager::CountScoreRoutine() {
 
 void ScoreManager::SetHighScore(int highScore) {
     const int stored = Prefs::HasKey(kHighScoreKey) ? Prefs::GetInt(kHighScoreKey) : 0;
-    if (stored < highScore) Prefs::SetInt(kHighScoreKey, highScore);
+    if (stored < highScore) {
+        Prefs::SetInt(kHighScoreKey, highScore);
+        ShowHighScore();  // the level's label shows the new record at once, not from the next game
+    }
 }
 
 void ScoreManager::ShowHighScore() {

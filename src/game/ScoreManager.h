@@ -25,7 +25,7 @@ class ScoreManager : public Singleton<ScoreManager> {
     void UpdateScoreText(int scoreValue);
     /// Adds to the score and starts a count-up of the shown number towards it.
     void AddScore(int value);
-    /// Stores the score as the high score when it beats the stored one.
+    /// Stores the score as the high score when it beats the stored one, and then shows it.
     void SetHighScore(int highScore);
     /// Shows "HighScore: " and the stored high score (0 when none).
     void ShowHighScore();

@@ -1,6 +1,7 @@
 #include "presentation/MessageWindowBase.h"
 
 #include "engine/core/SceneObject.h"
+#include "presentation/RectXformMover.h"
 
 using namespace engine;
 
@@ -16,6 +17,20 @@ void MessageWindowBase::Reflect(Reflector& r) {
     r.Method("ShowWinMessage", &MessageWindowBase::ShowWinMessage);
     r.Method("ShowLoseMessage", &MessageWindowBase::ShowLoseMessage);
     r.Method("ShowScoreMessage", &MessageWindowBase::ShowScoreMessage);
+}
+
+void MessageWindowBase::OnCreate() {
+    CanvasGroup* group = GetComponent<CanvasGroup>();
+    if (!group) group = Object().AddComponent<CanvasGroup>();
+    m_group = Ref<CanvasGroup>(group);
+    m_restInteractable = group->interactable;
+}
+
+void MessageWindowBase::OnUpdate() {
+    CanvasGroup* group = m_group.Get();
+    if (!group) return;
+    const RectXformMover* mover = GetComponent<RectXformMover>();
+    group->interactable = m_restInteractable && !(mover && mover->IsMoving());
 }
 
 void MessageWindowBase::ShowMessage(const AssetRef<Sprite>& sprite, const std::string& message,

@@ -1,13 +1,16 @@
 #pragma once
 // MessageWindowBase: what both message windows share: the icon, message and button caption of a
 // message, and the goal caption and picture. The windows only fill in their labels; the game
-// manager decides when they slide on (through the RectXformMover on the same object).
+// manager decides when they slide on (through the RectXformMover on the same object). The window's
+// controls take presses only while it is at rest: a slide drops requests, so a Start pressed while
+// the window slides in would begin the game and leave the window standing over the board.
 
 #include <string>
 
 #include "engine/core/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -23,6 +26,10 @@ class MessageWindowBase : public engine::Component {
     engine::Ref<engine::Text> goalText;
 
     void Reflect(engine::Reflector& r) override;
+    /// Takes the canvas group of its object (adding one when the scene gives none).
+    void OnCreate() override;
+    /// Turns the window's controls off while its mover slides and back on at rest.
+    void OnUpdate() override;
 
     /// Sets the icon (cleared when none), the message and the button caption.
     void ShowMessage(const engine::AssetRef<engine::Sprite>& sprite = nullptr,
@@ -39,4 +46,9 @@ class MessageWindowBase : public engine::Component {
     void ShowGoalCaption(const std::string& caption = "", int offsetX = 0, int offsetY = 0);
     /// Shows the goal picture, or hides it when no icon is given.
     void ShowGoalImage(const engine::AssetRef<engine::Sprite>& icon = nullptr);
+
+  private:
+    engine::Ref<engine::CanvasGroup> m_group;
+    /// The group's own interactable setting, given back whenever the window is at rest.
+    bool m_restInteractable = true;
 };

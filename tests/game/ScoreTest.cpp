@@ -86,6 +86,16 @@ TEST_F(Score, TheHighScoreIsStoredOnlyWhenHigher) {
     EXPECT_EQ(score->highScoreText->text, "HighScore: 2500");
 }
 
+TEST_F(Score, ANewHighScoreShowsAtOnceAndALowerScoreLeavesTheLabel) {
+    Prefs::SetInt("HiScore", 100);
+    score->ShowHighScore();  // play begins
+    score->SetHighScore(2500);
+    EXPECT_EQ(score->highScoreText->text, "HighScore: 2500");
+    score->highScoreText->text = "HighScore: 2500 (shown)";
+    score->SetHighScore(2400);
+    EXPECT_EQ(score->highScoreText->text, "HighScore: 2500 (shown)");
+}
+
 class Meter : public Score {
   protected:
     Meter() {

@@ -88,14 +88,15 @@ TEST(Screens, TheMainMenuShowsTheStoredNameUpdatesItOnEveryChangeAndSavesAtTheEn
 
     const std::string before = ReadSave();
     field->Focus();
-    field->Type("!");
-    EXPECT_EQ(game.Data()->PlayerName(), "Ana!");
+    field->Type("E");  // focus selects the shown name: the first character replaces it
+    EXPECT_EQ(game.Data()->PlayerName(), "E");
+    field->Type("vo");
     field->Backspace();
-    field->Type("s");
-    EXPECT_EQ(game.Data()->PlayerName(), "Anas");
+    field->Type("e");
+    EXPECT_EQ(game.Data()->PlayerName(), "Eve");
     EXPECT_EQ(ReadSave(), before);  // typing alone writes nothing
     field->EndEdit();
-    EXPECT_NE(ReadSave().find("\"playerName\":\"Anas\""), std::string::npos);
+    EXPECT_NE(ReadSave().find("\"playerName\":\"Eve\""), std::string::npos);
 
     MainMenu::Instance()->OnBackPressed();  // quits, the stack untouched
     EXPECT_TRUE(game.world.QuitRequested());

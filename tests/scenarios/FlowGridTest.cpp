@@ -40,7 +40,7 @@ TEST(FlowGrid, WithNothingStoredOnlyButtonOneOpensItsLevel) {
     p.Tap("NameField");
     p.Type("Jo");
     p.Key(engine::Key::Enter);
-    EXPECT_NE(p.SaveFile().find("\"playerName\":\"PlayerJo\""), std::string::npos) << p.SaveFile();
+    EXPECT_NE(p.SaveFile().find("\"playerName\":\"Jo\""), std::string::npos) << p.SaveFile();
     EXPECT_EQ(p.Problems(), "");
 }
 

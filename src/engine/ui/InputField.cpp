@@ -35,12 +35,23 @@ void InputField::SetText(const std::string& text) {
 
 void InputField::Type(const std::string& utf8) {
     if (!interactable) return;
+    if (selected_) {
+        selected_ = false;
+        SetText(utf8);
+        UpdateLabel();
+        return;
+    }
     if (characterLimit > 0 && Utf8Length(text_) >= static_cast<size_t>(characterLimit)) return;
     SetText(text_ + utf8);
 }
 
 void InputField::Backspace() {
-    if (!interactable || text_.empty()) return;
+    if (!interactable) return;
+    if (selected_) {
+        selected_ = false;
+        UpdateLabel();
+    }
+    if (text_.empty()) return;
     size_t i = text_.size() - 1;
     while (i > 0 && (static_cast<unsigned char>(text_[i]) & 0xC0) == 0x80) --i;
     SetText(text_.substr(0, i));
@@ -50,6 +61,7 @@ void InputField::Focus() {
     if (!interactable || !IsActiveAndEnabled()) return;
     if (InputField* other = g_focused.Get().Get(); other && other != this) other->EndEdit();
     g_focused = Ref<InputField>(this);
+    if (!focused_) selected_ = !text_.empty();  // a click in a field already being edited keeps the edit
     focused_ = true;
     caretTime_ = 0;
     UpdateLabel();
@@ -58,6 +70,7 @@ void InputField::Focus() {
 void InputField::EndEdit() {
     if (!focused_) return;
     focused_ = false;
+    selected_ = false;
     if (g_focused.Get().Get() == this) g_focused = Ref<InputField>();
     UpdateLabel();
     onEndEdit.Invoke(text_);
@@ -75,7 +88,17 @@ void InputField::OnUpdate() {
 
 void InputField::UpdateLabel() {
     const bool caret = focused_ && static_cast<int>(caretTime_ * 2) % 2 == 0;
-    if (Text* t = textComponent.Get()) t->text = text_ + (caret ? "|" : "");
+    if (Text* t = textComponent.Get()) {
+        // A selected text shows in the selection tint with no caret: the next character replaces it.
+        t->text = text_ + (caret && !selected_ ? "|" : "");
+        if (selected_) {
+            t->SetTint({selectionTint.r, selectionTint.g, selectionTint.b, t->RenderOpacity()});
+            tinted_ = true;
+        } else if (tinted_) {
+            t->SetTint({1, 1, 1, t->RenderOpacity()});
+            tinted_ = false;
+        }
+    }
     if (Text* p = placeholder.Get()) p->Object().SetActive(text_.empty() && !focused_);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// InputField: a one-line text entry. A click focuses it; typed text and backspace change the text
-// (onValueChanged with the new text each time); Enter, Escape or a press elsewhere ends the edit
-// (onEndEdit with the text).
+// InputField: a one-line text entry. A click focuses it and selects the text it holds, so the first
+// typed character replaces it (as a tap on a phone's name field does); backspace instead drops the
+// selection and edits the text. Typed text and backspace change the text (onValueChanged with the
+// new text each time); Enter, Escape or a press elsewhere ends the edit (onEndEdit with the text).
 
 #include <string>
 
@@ -18,6 +19,8 @@ class InputField : public Component {
     bool interactable = true;
     Ref<Text> textComponent;
     Ref<Text> placeholder;
+    /// The label's tint while its whole text is selected.
+    Color selectionTint{0.55f, 0.75f, 1, 1};
     Event onValueChanged;
     Event onEndEdit;
 
@@ -27,6 +30,7 @@ class InputField : public Component {
         r.Field("interactable", interactable);
         r.Field("textComponent", textComponent);
         r.Field("placeholder", placeholder);
+        r.Field("selectionTint", selectionTint);
         r.Field("onValueChanged", onValueChanged);
         r.Field("onEndEdit", onEndEdit);
     }
@@ -38,19 +42,24 @@ class InputField : public Component {
     const std::string& GetText() const { return text_; }
     /// Sets the text (cut to the limit) and invokes onValueChanged when it changed.
     void SetText(const std::string& text);
-    /// Typing: appends UTF-8 text at the end.
+    /// Typing: replaces the selected text, or else appends UTF-8 text at the end.
     void Type(const std::string& utf8);
-    /// Removes the last character (a whole UTF-8 sequence).
+    /// Removes the last character (a whole UTF-8 sequence), keeping the rest of a selected text.
     void Backspace();
+    /// Takes the keyboard; gaining it selects the whole text.
     void Focus();
     /// Ends the edit: invokes onEndEdit with the text.
     void EndEdit();
     bool Focused() const { return focused_; }
+    /// The whole text is selected (from gaining focus until the first key).
+    bool AllSelected() const { return selected_; }
 
   private:
     void UpdateLabel();
     std::string text_;
     bool focused_ = false;
+    bool selected_ = false;
+    bool tinted_ = false;
     float caretTime_ = 0;
 };
 
