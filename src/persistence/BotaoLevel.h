@@ -1,10 +1,12 @@
 #pragma once
 // BotaoLevel: the component on the level grid's button template: the label that shows the level
-// number (and names the scene the button opens) and the unlocked marker copied from its record.
+// number (and names the scene the button opens), the lock picture shown while the level is locked
+// and the unlocked marker copied from its record.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 class BotaoLevel : public engine::Component {
@@ -13,9 +15,12 @@ class BotaoLevel : public engine::Component {
     engine::Ref<engine::Text> levelTxtBTN;
     /// 1 when the level is unlocked (a copy of the record's marker).
     int desbloqueadoBTN = 0;
+    /// The lock picture: shown on a button that cannot be pressed, hidden on one that can.
+    engine::Ref<engine::Image> cadeado;
 
     void Reflect(engine::Reflector& r) override {
         r.Field("levelTxtBTN", levelTxtBTN);
         r.Field("desbloqueadoBTN", desbloqueadoBTN);
+        r.Field("cadeado", cadeado);
     }
 };

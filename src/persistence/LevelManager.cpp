@@ -46,6 +46,8 @@ void LevelManager::ListaAdd() {
         }
         // 6.
         if (auto* label = copy->GetComponentInChildren<engine::Text>()) label->SetEnabled(level.txtAtivo);
+        // A locked button shows its lock, as a hand-placed level button does.
+        if (button && button->cadeado) button->cadeado->SetEnabled(!level.habilitado);
         // 8. Into the container, keeping the template's local placement.
         if (localBtn) copy->SetParent(localBtn.Get(), false);
     }

@@ -2,7 +2,8 @@
 // LevelManager: builds the level selection grid. On first activation it makes one button per
 // record of levelList, in list order, inside localBtn: the label shows the record's text, a stored
 // flag "Level" + text of 1 unlocks the record, the button is pressable and its label shown as the
-// record says, and a press loads the scene "Level" + the label as it reads at the time.
+// record says (its lock picture, when it has one, shows only while it is not pressable), and a
+// press loads the scene "Level" + the label as it reads at the time.
 
 #include <string>
 #include <vector>

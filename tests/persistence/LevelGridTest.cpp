@@ -41,6 +41,7 @@ class Grid : public ::testing::Test {
         label->text = "?";
         label->SetEnabled(false);
         botao->levelTxtBTN = Ref<Text>(label);
+        botao->cadeado = Ref<Image>(tw->CreateTemplateObject("Lock", button)->AddComponent<Image>());
 
         container = tw.CreateObject("Grid");
         container->SetPosition({100, 0, 0});
@@ -54,6 +55,7 @@ class Grid : public ::testing::Test {
     BotaoLevel* ButtonAt(size_t i) const { return container->Children().at(i)->GetComponent<BotaoLevel>(); }
     bool Pressable(size_t i) const { return ButtonAt(i)->GetComponent<Button>()->interactable; }
     bool LabelShown(size_t i) const { return ButtonAt(i)->levelTxtBTN->Enabled(); }
+    bool LockShown(size_t i) const { return ButtonAt(i)->cadeado->Enabled(); }
 
     TestWorld tw;
     SceneObject* container = nullptr;
@@ -71,6 +73,7 @@ TEST_F(Grid, WithNothingStoredOnlyTheScenesEnabledRecordsArePressable) {
         EXPECT_EQ(ButtonAt(i)->levelTxtBTN->text, labels[i]);
         EXPECT_EQ(Pressable(i), i == 0);
         EXPECT_EQ(LabelShown(i), i == 0);
+        EXPECT_EQ(LockShown(i), i != 0);
         EXPECT_EQ(ButtonAt(i)->desbloqueadoBTN, 0);
         EXPECT_EQ(ButtonAt(i)->Object().LocalPosition(), (Vec3{5, 7, 0}));  // local placement kept
     }
@@ -84,11 +87,13 @@ TEST_F(Grid, AStoredFlagOfOneUnlocksItsButton) {
     tw.Step();
     EXPECT_TRUE(Pressable(2));
     EXPECT_TRUE(LabelShown(2));
+    EXPECT_FALSE(LockShown(2));
     EXPECT_EQ(ButtonAt(2)->desbloqueadoBTN, 1);
     EXPECT_EQ(grid->levelList[2].desbloqueado, 1);
     EXPECT_TRUE(grid->levelList[2].habilitado);
     EXPECT_FALSE(Pressable(1));
     EXPECT_FALSE(LabelShown(1));
+    EXPECT_TRUE(LockShown(1));
 }
 
 TEST_F(Grid, APressLoadsTheSceneNamedByTheLabelAtThatMoment) {

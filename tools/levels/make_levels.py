@@ -822,8 +822,9 @@ def menu(count):
     ids = iter(range(1, 1000))
     template = {"objects": [{"id": 1, "name": "LevelButton", "components": [
         {"type": "Image", "fields": {"sprite": "menu_button_blue"}}, rect(0, 0, 200, 200),
-        {"type": "Button"}, {"type": "BotaoLevel", "fields": {"levelTxtBTN": {"id": 2}}}],
-        "children": [label("Number", "", 0, 0, 200, 200, oid=2, size=96)]}]}
+        {"type": "Button"}, {"type": "BotaoLevel", "fields": {"levelTxtBTN": {"id": 2}, "cadeado": {"id": 3}}}],
+        "children": [label("Number", "", 0, 0, 200, 200, oid=2, size=96),
+                     {"id": 3, "name": "Lock", "components": [image("menu_lock", raycastTarget=False), rect(0, 4, 120, 120)]}]}]}
     text_look(template["objects"][0]["children"][0], "#ffffff", "#0d3a6e")
     component(template["objects"][0]["children"][0], "Text")["fields"]["bold"] = True
     dump(f"{A}/templates/LevelButton.json", template)
