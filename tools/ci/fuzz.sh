@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # Bounded fuzz smoke: builds the libFuzzer targets (clang, ASan + UBSan) in their own build folder
-# and runs each from its committed corpus for a fixed time. A crash, a hang (one input running
+# and runs each from its committed corpus for a fixed time. The same folder holds the whole suite
+# built with the sanitizers (.ci/run configures it with --configure, builds and tests it first). A crash, a hang (one input running
 # longer than FUZZ_TIMEOUT seconds), a leak or undefined behaviour fails the pass; the input that
 # found it is kept under BUILD/fuzz-out/ for adding to tests/fuzz/corpus/<target>/ with the fix.
 # The folders named in tests/fuzz/<target>.seeds (the shipped scenes, templates, ...) are seeds too.
 #
 #   tools/ci/fuzz.sh [TARGET...]     (default: every target)
+#   tools/ci/fuzz.sh --configure     (only installs clang and configures the build folder)
 #   FUZZ_SECONDS=60 FUZZ_JOBS=$(nproc) FUZZ_TIMEOUT=10 FUZZ_BUILD_DIR=build-fuzz
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+configure_only=0
+if [ "${1:-}" = --configure ]; then
+    configure_only=1
+    shift
+fi
 source tools/setup/deps.sh
 # Only this pass needs clang and its fuzzer and sanitizer runtimes.
 m3_install_packages "${M3_PACKAGES[@]}" clang libclang-rt-dev
@@ -23,7 +30,7 @@ OUT=$BUILD/fuzz-out
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
     -DM3_FUZZ=ON -DM3_WERROR=ON -DM3_COMPILE_JOBS="${FUZZ_COMPILE_JOBS:-$(nproc)}" >/dev/null
-cmake --build "$BUILD"
+[ "$configure_only" = 1 ] && exit 0
 
 if [ $# -gt 0 ]; then
     targets=("$@")
@@ -64,8 +71,10 @@ run_one() {
 }
 
 for name in "${targets[@]}"; do
-    [ -x "$BUILD/tests/fuzz/fuzz_$name" ] || { echo "error: no fuzz target '$name'" >&2; exit 2; }
+    [ -f "tests/fuzz/${name}_fuzz.cpp" ] || { echo "error: no fuzz target '$name'" >&2; exit 2; }
 done
+# Only the fuzz programs asked for (and the libraries they need); nothing when already built.
+cmake --build "$BUILD" --target "${targets[@]/#/fuzz_}"
 echo "== fuzzing ${targets[*]}: ${SECONDS_EACH} s each, $JOBS at a time"
 for name in "${targets[@]}"; do
     while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do wait -n || true; done
