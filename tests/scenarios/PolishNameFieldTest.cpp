@@ -13,10 +13,15 @@ TEST(PolishNameField, ATapSelectsTheNameSoTypingReplacesItAndBackspaceEditsIt) {
     auto* field = p.world.FindObject("NameField")->GetComponent<engine::InputField>();
     ASSERT_EQ(field->GetText(), "Player");
 
+    engine::Text* label = field->textComponent.Get();
+    ASSERT_NE(label, nullptr);
+    const engine::Color labelColour = label->color;
     p.Tap("NameField");
     EXPECT_TRUE(field->AllSelected());
+    EXPECT_EQ(label->color, field->selectionColor);  // the selection shows
     p.Type("K");
     EXPECT_EQ(field->GetText(), "K");
+    EXPECT_EQ(label->color, labelColour);
     p.Type("im");
     p.Tap("NameField");  // already editing: the caret stays, nothing is selected again
     p.Type("!");

@@ -89,14 +89,17 @@ void InputField::OnUpdate() {
 void InputField::UpdateLabel() {
     const bool caret = focused_ && static_cast<int>(caretTime_ * 2) % 2 == 0;
     if (Text* t = textComponent.Get()) {
-        // A selected text shows in the selection tint with no caret: the next character replaces it.
+        // A selected text shows with no caret: the next character replaces it.
         t->text = text_ + (caret && !selected_ ? "|" : "");
-        if (selected_) {
-            t->SetTint({selectionTint.r, selectionTint.g, selectionTint.b, t->RenderOpacity()});
-            tinted_ = true;
-        } else if (tinted_) {
-            t->SetTint({1, 1, 1, t->RenderOpacity()});
-            tinted_ = false;
+        // The selected text is drawn in the selection colour; the label's own colour comes back
+        // with the first key.
+        if (selected_ && !recoloured_) {
+            labelColor_ = t->color;
+            t->color = selectionColor;
+            recoloured_ = true;
+        } else if (!selected_ && recoloured_) {
+            t->color = labelColor_;
+            recoloured_ = false;
         }
     }
     if (Text* p = placeholder.Get()) p->Object().SetActive(text_.empty() && !focused_);

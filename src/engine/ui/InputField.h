@@ -19,8 +19,8 @@ class InputField : public Component {
     bool interactable = true;
     Ref<Text> textComponent;
     Ref<Text> placeholder;
-    /// The label's tint while its whole text is selected.
-    Color selectionTint{0.55f, 0.75f, 1, 1};
+    /// The label's colour while its whole text is selected.
+    Color selectionColor{0.17f, 0.5f, 0.9f, 1};
     Event onValueChanged;
     Event onEndEdit;
 
@@ -30,7 +30,7 @@ class InputField : public Component {
         r.Field("interactable", interactable);
         r.Field("textComponent", textComponent);
         r.Field("placeholder", placeholder);
-        r.Field("selectionTint", selectionTint);
+        r.Field("selectionColor", selectionColor);
         r.Field("onValueChanged", onValueChanged);
         r.Field("onEndEdit", onEndEdit);
     }
@@ -59,7 +59,8 @@ class InputField : public Component {
     std::string text_;
     bool focused_ = false;
     bool selected_ = false;
-    bool tinted_ = false;
+    bool recoloured_ = false;
+    Color labelColor_;
     float caretTime_ = 0;
 };
 
