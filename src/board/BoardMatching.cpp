@@ -1,7 +1,7 @@
-// Board: match finding. The whole-board query makes one pass over a flat copy of the colours,
-// built inside the call; the others walk the grid once. Both keep the order and list rules of
-// the straightforward forms in MatchReference, and fall back on them when one piece fills two
-// cells (which those forms treat specially).
+// Board: match finding. The whole-board query makes one pass over the grid that builds masks of
+// same-colour neighbours, then works on bits; the others walk the grid once. Both keep the order
+// and list rules of the straightforward forms in MatchReference, and fall back on them when one
+// piece fills two cells (which those forms treat specially).
 
 #include <algorithm>
 #include <bit>
@@ -129,7 +129,6 @@ PieceList Board::FindAllMatches() {
     uint64_t below[kMaskBits], left[kMaskBits];
     int32_t columns[2][kMaskBits];
     std::fill_n(columns[1], h, kEmpty);  // the column left of the board
-    bool misplaced = false;
     for (int x = 0; x < w; ++x) {
         const PieceRef* column = cells + static_cast<size_t>(x) * gridHeight;
         int32_t* c = columns[x & 1];
@@ -138,10 +137,8 @@ PieceList Board::FindAllMatches() {
         int32_t under = kEmpty;
         for (int y = 0; y < h; ++y) {
             int32_t colour = kEmpty;
-            if (const GamePiece* piece = column[y].Get()) {
-                if (piece->matchValue != MatchValue::None) colour = static_cast<int32_t>(piece->matchValue);
-                misplaced |= (piece->xIndex != x) | (piece->yIndex != y);
-            }
+            if (const GamePiece* piece = column[y].Get(); piece && piece->matchValue != MatchValue::None)
+                colour = static_cast<int32_t>(piece->matchValue);
             c[y] = colour;
             const uint64_t valid = colour != kEmpty;
             belowBits |= (valid & (colour == under)) << y;
@@ -151,17 +148,6 @@ PieceList Board::FindAllMatches() {
         below[x] = belowBits;
         left[x] = leftBits;
     }
-    // One piece can fill two cells only when some piece is recorded at a cell other than its
-    // own; then a piece met twice hands over to the straightforward form, which treats it
-    // specially.
-    if (misplaced) {
-        PieceScan seen;
-        for (int x = 0; x < w; ++x)
-            for (int y = 0; y < h; ++y)
-                if (GamePiece* piece = m_allGamePieces.At(x, y).Get(); piece && !seen.Mark(piece))
-                    return MatchReference::FindAllMatches(*this);
-    }
-
     // Cells inside three of a colour in their column or row: only they can lie in a line.
     uint64_t inColumnTriple[kMaskBits], inRowTriple[kMaskBits];
     uint64_t rowsWithTriples = 0, any = 0;
@@ -200,7 +186,7 @@ PieceList Board::FindAllMatches() {
     int count = 0;
     auto take = [&](int x, int y) {
         const uint64_t bit = uint64_t{1} << y;
-        order[count] = x * gridHeight + y;
+        order[count] = x * kMaskBits + y;
         count += (taken[x] & bit) == 0;
         taken[x] |= bit;
     };
@@ -228,8 +214,18 @@ PieceList Board::FindAllMatches() {
             }
         }
     }
+    // One piece can fill two cells only when some piece is recorded at a cell other than its
+    // own, and only a piece met twice within the lines changes them (the straightforward form
+    // ends a run there and lists the piece once): when a piece taken is recorded elsewhere, the
+    // straightforward form gives the answer.
     PieceList out(static_cast<size_t>(count));
-    for (int k = 0; k < count; ++k) out[static_cast<size_t>(k)] = cells[order[k]];
+    for (int k = 0; k < count; ++k) {
+        const int x = order[k] / kMaskBits, y = order[k] % kMaskBits;
+        const PieceRef& cell = cells[static_cast<size_t>(x) * gridHeight + y];
+        const GamePiece* piece = cell.Get();
+        if (piece->xIndex != x || piece->yIndex != y) return MatchReference::FindAllMatches(*this);
+        out[static_cast<size_t>(k)] = cell;
+    }
     return out;
 }
 
