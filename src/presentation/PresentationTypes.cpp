@@ -1,6 +1,7 @@
 #include "presentation/PresentationTypes.h"
 
 #include "presentation/AudioManager.h"
+#include "presentation/BackKeyButton.h"
 #include "presentation/CollectionGoalPanel.h"
 #include "presentation/MessageWindow.h"
 #include "presentation/MessageWindow1.h"
@@ -11,6 +12,7 @@
 #include "presentation/ScreenFader.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
+#include "presentation/WinStars.h"
 
 void RegisterPresentationTypes(engine::TypeRegistry& registry) {
     registry.Add<UIManager>("UIManager");
@@ -24,4 +26,6 @@ void RegisterPresentationTypes(engine::TypeRegistry& registry) {
     registry.Add<SoundManager>("SoundManager");
     registry.Add<AudioManager>("AudioManager");
     registry.Add<MoveHint>("MoveHint");
+    registry.Add<WinStars>("WinStars");
+    registry.Add<BackKeyButton>("BackKeyButton");
 }

@@ -683,10 +683,14 @@ def dress(scene, spec):
         "bonusClips": ["game_bonus"], "clips": ["music_puzzle_a", "music_puzzle_b"], "musicaBG": {"id": 4990}})
     sounds["id"] = 4990
     if timer: component(timer, "Timer")["fields"]["flashBeep"] = "game_beep"
-    # Three stars on the win window, between its message and its button.
-    find(objects, "WinWindow")["children"][1:1] = [
-        {"name": f"WinStar{i + 1}", "components": [image("hud_win", raycastTarget=False), rect(x, y, size, size)]}
+    # Three stars on the win window, between its message and its button: as many lit as were
+    # earned, the others dim.
+    win_window = find(objects, "WinWindow")
+    win_window["children"][1:1] = [
+        {"id": 4970 + i, "name": f"WinStar{i + 1}", "components": [image("hud_star_dim", raycastTarget=False), rect(x, y, size, size)]}
         for i, (x, y, size) in enumerate([(-190, -10, 150), (0, 20, 200), (190, -10, 150)])]
+    win_window["components"].append({"type": "WinStars", "fields": {
+        "stars": [{"id": 4970 + i} for i in range(3)], "litSprite": "hud_win", "dimSprite": "hud_star_dim"}})
     # The fader dims the board under the windows (drawn over them it would hide the result).
     fader = find(objects, "ScreenFader")
     canvas["children"].remove(fader)
@@ -845,7 +849,8 @@ def menu(count):
             label("Title", "Choose a level", 40, 800, 760, 120, size=64),
             *cells,
             {"name": "BackButton", "components": [{"type": "Image", "fields": {"sprite": "menu_back"}}, rect(-400, 800, 120, 120),
-                {"type": "Button", "fields": {"onClick": [{"target": {"id": loader}, "component": "LevelManagement.LevelLoader", "method": "OpenMainMenu"}]}}]}]},
+                {"type": "Button", "fields": {"onClick": [{"target": {"id": loader}, "component": "LevelManagement.LevelLoader", "method": "OpenMainMenu"}]}},
+                {"type": "BackKeyButton"}]}]},  # the back key does what the button does
         *grids]
     title = find(objects, "Title")
     text_look(title, "#ffffff", "#2a1450")
