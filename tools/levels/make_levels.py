@@ -354,23 +354,23 @@ def call(target, component, method, arg=None):
 # board's shape), "1" and "2" breakable tiles of that hardness.
 TILE_TOKENS = {"#": "TileObstacle", "_": "TileHole", "1": "TileBreakable1", "2": "TileBreakable2"}
 
-def check_layout(spec):
+def check_layout(entry):
     """Stops the script on a layout that does not fit its board: wrong row count or length,
     unknown tokens, starting pieces outside the board or on a hole or obstacle."""
-    width, height = spec["size"]
-    rows = spec.get("tiles", ["." * width] * height)
-    where = f"Level{spec['n']}"
+    width, height = entry["size"]
+    rows = entry.get("tiles", ["." * width] * height)
+    where = f"Level{entry['n']}"
     if len(rows) != height or any(len(r) != width for r in rows):
         raise SystemExit(f"{where}: tiles must be {height} rows of {width} cells")
     for r in rows:
         for token in r:
             if token != "." and token not in TILE_TOKENS:
                 raise SystemExit(f"{where}: unknown tile token {token!r}")
-    for t, x, y in spec.get("pieces", []):
+    for t, x, y in entry.get("pieces", []):
         if not (0 <= x < width and 0 <= y < height) or rows[height - 1 - y][x] in "#_":
             raise SystemExit(f"{where}: starting piece {t} at ({x}, {y}) is not on a playable cell")
     # A collectible is collected on the bottom row: every column must reach it.
-    if spec.get("collectibles") and any(token in "#_" for token in rows[-1]):
+    if entry.get("collectibles") and any(token in "#_" for token in rows[-1]):
         raise SystemExit(f"{where}: a level with collectibles needs a bottom row without holes or obstacles")
 
 def starting_tiles(rows):
@@ -397,10 +397,10 @@ def panel_row(name, oid, x, y, width, ids, size):
         panels.append(p)
     return {"id": oid, "name": name, "components": [rect(x, y, width * len(ids), size)], "children": panels}
 
-def level(spec):
-    check_layout(spec)
-    n, (width, height) = spec["n"], spec["size"]
-    kind, counter = spec["goal"], spec.get("counter", "Timer" if spec["goal"] == "Timed" else "Moves")
+def level(entry):
+    check_layout(entry)
+    n, (width, height) = entry["n"], entry["size"]
+    kind, counter = entry["goal"], entry.get("counter", "Timer" if entry["goal"] == "Timed" else "Moves")
     timed = counter == "Timer"
     ids = iter(range(1, 1000))
     nid = lambda: next(ids)
@@ -412,15 +412,15 @@ def level(spec):
     pause_dim = nid()
     boosters = [nid() for _ in range(3)]
     resume, restart, levels, loader, win_msg = nid(), nid(), nid(), nid(), nid()
-    collect = spec.get("collect", [])
+    collect = entry.get("collect", [])
     goal_objs = [nid() for _ in collect]
     hud_row, win_row = nid(), nid()
     hud_panels = [(nid(), nid(), nid()) for _ in range(max(1, len(collect)))]
     win_panels = [(nid(), nid(), nid()) for _ in range(max(1, len(collect)))]
 
-    colours = COLOURS[:spec.get("colours", 6)]
-    suffix = "Time" if spec.get("timeBonus") else ""
-    collectibles = spec.get("collectibles")
+    colours = COLOURS[:entry.get("colours", 6)]
+    suffix = "Time" if entry.get("timeBonus") else ""
+    collectibles = entry.get("collectibles")
     board_fields = {"width": width, "height": height, "borderSize": 1,
         "tileNormalPrefab": {"template": "TileNormal"}, "tileObstaclePrefab": {"template": "TileObstacle"},
         "gamePiecePrefabs": [{"template": "Piece" + c[0] + suffix} for c in colours],
@@ -431,21 +431,21 @@ def level(spec):
         "collectiblePrefabs": [{"template": collectibles["template"]}] if collectibles else [],
         "chanceForCollectible": collectibles["chance"] if collectibles else 0,
         "maxCollectibles": collectibles["max"] if collectibles else 0,
-        "startingTiles": starting_tiles(spec["tiles"]) if "tiles" in spec else [],
-        "startingGamePieces": [{"prefab": {"template": t}, "x": x, "y": y} for t, x, y in spec.get("pieces", [])]}
+        "startingTiles": starting_tiles(entry["tiles"]) if "tiles" in entry else [],
+        "startingGamePieces": [{"prefab": {"template": t}, "x": x, "y": y} for t, x, y in entry.get("pieces", [])]}
 
-    goal_fields = {"scoreGoals": spec["scores"], "movesLeft": spec.get("moves", 0), "timeLeft": spec.get("time", 0),
+    goal_fields = {"scoreGoals": entry["scores"], "movesLeft": entry.get("moves", 0), "timeLeft": entry.get("time", 0),
                    "levelCounter": counter}
     if kind == "Collected": goal_fields["collectionGoals"] = [{"id": g} for g in goal_objs]
     view = max(width, height) * 0.95
     hud = [
         label("LevelName", f"Level {n}", 0, 880, 600, 90, oid=level_name, size=52),
         {"id": counter_obj, "name": "MovesCounter", "components": [image("ui_round", raycastTarget=False), rect(-400, 740, 170, 170)], "children": [
-            label("MovesText", str(spec.get("moves", 0)), 0, 0, 170, 120, oid=moves_txt, size=64)]},
+            label("MovesText", str(entry.get("moves", 0)), 0, 0, 170, 120, oid=moves_txt, size=64)]},
         {"id": timer, "name": "Timer", "components": [image("ui_round", type="Filled", raycastTarget=False), rect(-400, 740, 160, 160),
             {"type": "Timer", "fields": {"clockImage": {"id": timer}, "timeLeftText": {"id": timer_txt}, "flashTimeLimit": 10,
                                          "flashBeep": "fx_pop"}}],
-         "children": [label("Seconds", str(spec.get("time", 0)), 0, 0, 170, 120, oid=timer_txt, size=60)]},
+         "children": [label("Seconds", str(entry.get("time", 0)), 0, 0, 170, 120, oid=timer_txt, size=60)]},
         label("Score", "0", 330, 770, 360, 90, oid=score_txt, size=60),
         label("HighScore", "", 330, 700, 360, 60, oid=high_txt, size=32),
         {"id": meter, "name": "ScoreMeter", "components": [image("ui_panel", raycastTarget=False), rect(0, 620, 640, 36),
@@ -589,8 +589,8 @@ def star_burst(oid, x, y):
             if c["type"] == "ParticleSystem": c["fields"]["sortingOrder"] += 1000
     return fx
 
-def dress(scene, spec):
-    width, height = spec["size"]
+def dress(scene, entry):
+    width, height = entry["size"]
     objects = scene["objects"]
     view, shift = framing(width, height)
     cx, cy = (width - 1) / 2, (height - 1) / 2
@@ -602,7 +602,7 @@ def dress(scene, spec):
             {"type": "SpriteRenderer", "fields": {"sprite": "game_background", "sortingOrder": -100,
                                                   "size": [round(view * 9 / 16 + 0.2, 3), round(view + 0.2, 3)]}}]},
     ]
-    rows = spec.get("tiles", ["." * width] * height)
+    rows = entry.get("tiles", ["." * width] * height)
     if any("_" in r for r in rows):
         # A board with holes is backed cell by cell, so its frame follows its shape: a light edge
         # under a dark back, each a little larger than a cell so that neighbours merge.
@@ -637,7 +637,7 @@ def dress(scene, spec):
     set_sprite(meter, "hud_meter_track")
     set_sprite(find(meter["children"], "Fill"), "hud_meter_fill", color="#ffffff")
     fx_id = 5000
-    goals = spec["scores"]
+    goals = entry["scores"]
     meter_rect = component(meter, "RectTransform")["fields"]
     meter_w, (meter_x, meter_y) = meter_rect["sizeDelta"][0], meter_rect["anchoredPosition"]
     for i, star in enumerate(o for o in meter["children"] if o["name"].startswith("Star")):
@@ -859,5 +859,5 @@ def menu(count):
 
 if __name__ == "__main__":
     art(); templates(); menu(12)
-    for spec in LEVELS:
-        dump(f"{A}/scenes/Level{spec['n']}.json", dress(level(spec), spec))
+    for entry in LEVELS:
+        dump(f"{A}/scenes/Level{entry['n']}.json", dress(level(entry), entry))
