@@ -147,6 +147,19 @@ class BoardFixture : public ::testing::Test {
         return out;
     }
 
+    /// A fresh board with the same templates, built from the text (the current one is destroyed).
+    void Rebuild(const std::vector<std::string>& rows) {
+        Board* fresh = world.CreateObject("Board")->AddComponent<Board>();
+        fresh->gamePiecePrefabs = board->gamePiecePrefabs;
+        fresh->rowBombPrefabs = board->rowBombPrefabs;
+        fresh->columnBombPrefabs = board->columnBombPrefabs;
+        fresh->adjacentBombPrefabs = board->adjacentBombPrefabs;
+        fresh->colorBombPrefab = board->colorBombPrefab;
+        Destroy(&board->Object());
+        board = fresh;
+        Build(rows);
+    }
+
     /// Sizes the board after the text, runs its first activation and places the text's tiles
     /// and pieces (no random fill).
     void Build(const std::vector<std::string>& rows) {

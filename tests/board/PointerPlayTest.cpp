@@ -27,19 +27,6 @@ class PointerPlay : public BoardFixture {
         board->gamePiecePrefabs = {Ref<SceneObject>(noneTemplate)};
     }
 
-    /// A fresh board built from the text (the fixture's first one is replaced).
-    void Rebuild(const Strings& rows) {
-        Board* fresh = world.CreateObject("Board")->AddComponent<Board>();
-        fresh->gamePiecePrefabs = board->gamePiecePrefabs;
-        fresh->rowBombPrefabs = board->rowBombPrefabs;
-        fresh->columnBombPrefabs = board->columnBombPrefabs;
-        fresh->adjacentBombPrefabs = board->adjacentBombPrefabs;
-        fresh->colorBombPrefab = board->colorBombPrefab;
-        Destroy(&board->Object());
-        board = fresh;
-        Build(rows);
-    }
-
     /// Presses on the first cell, moves the pointer onto each further cell in turn and releases
     /// where it stands, one frame per event.
     void Gesture(const std::vector<Cell>& path) {

@@ -156,15 +156,7 @@ TEST_F(Swaps, LinesOfFourAndFiveLeaveBombs) {
     };
     for (const BombCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Board* fresh = world.CreateObject("Board")->AddComponent<Board>();
-        fresh->gamePiecePrefabs = board->gamePiecePrefabs;
-        fresh->rowBombPrefabs = board->rowBombPrefabs;
-        fresh->columnBombPrefabs = board->columnBombPrefabs;
-        fresh->adjacentBombPrefabs = board->adjacentBombPrefabs;
-        fresh->colorBombPrefab = board->colorBombPrefab;
-        Destroy(&board->Object());
-        board = fresh;
-        Build(c.rows);
+        Rebuild(c.rows);
         SwapCells(c.fromX, c.fromY, c.toX, c.toY);
         Bomb* bomb = BombEnteredAt(c.bombX, c.bombY);
         ASSERT_NE(bomb, nullptr);
