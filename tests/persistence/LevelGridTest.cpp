@@ -1,10 +1,20 @@
-// The level grid: one button per record in list order, unlocked by the stored flags, pressable
-// and labelled as the records say, and loading "Level" + the label as it reads when pressed.
+// The level grid. Grid: the grid component on its own: one button per record in list order,
+// unlocked by the stored flags, pressable and labelled as the records say, and loading "Level" +
+// the label as it reads when pressed. MenuGrid: the shipped grid scene "Menu": with nothing
+// stored only button 1 can be pressed, a stored unlock opens its button, locked buttons show the
+// lock picture, button 1 opens Level1 and the back control the main menu. FlowGrid: the grid
+// reached from the main menu through input only: a win of Level1 unlocks button 2, in the same
+// run and after a restart on the same data folder, and the back key leaves the grid as its back
+// button does.
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "engine/platform/Prefs.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/testing/TempFolder.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -15,6 +25,7 @@
 #include "persistence/BotaoLevel.h"
 #include "persistence/LevelManager.h"
 #include "persistence/ONDEESTOU.h"
+#include "scenarios/FlowPlayer.h"
 
 using namespace engine;
 using engine::test::TestWorld;
@@ -130,4 +141,160 @@ TEST_F(Grid, AWinInTheSceneAtBuildIndexFourUnlocksTheButtonLabelledThree) {
     EXPECT_TRUE(Pressable(2));
     EXPECT_TRUE(LabelShown(2));
     EXPECT_FALSE(Pressable(1));
+}
+
+// The shipped grid scene ------------------------------------------------------------------------
+
+namespace {
+
+/// The grid's buttons by their label.
+std::map<std::string, engine::Button*> GridButtons(engine::World& world) {
+    std::map<std::string, engine::Button*> buttons;
+    for (BotaoLevel* b : world.FindObjectsOfType<BotaoLevel>())
+        buttons[b->levelTxtBTN->text] = b->Object().GetComponent<engine::Button>();
+    return buttons;
+}
+
+}  // namespace
+
+TEST(MenuGrid, OnlyButtonOneOrTheStoredUnlocksArePressable) {
+    for (bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "level 3 stored" : "nothing stored");
+        engine::test::TestWorld test;
+        engine::World& world = test.GetWorld();
+        RegisterMatch3Types(world.Types());
+        if (stored) engine::Prefs::SetInt("Level3", 1);
+        ASSERT_TRUE(test.LoadScene("Menu"));
+        test.Step(2);
+        auto buttons = GridButtons(world);
+        ASSERT_EQ(buttons.size(), 12u);
+        for (auto& [label, button] : buttons)
+            EXPECT_EQ(button->interactable, label == "1" || (stored && label == "3")) << label;
+        for (const auto& line : world.Logs().Lines())
+            EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+    }
+}
+
+TEST(MenuGrid, ButtonOneOpensLevel1AndBackOpensTheMainMenu) {
+    for (const char* press : {"1", "back"}) {
+        SCOPED_TRACE(press);
+        engine::test::TestWorld test;
+        engine::World& world = test.GetWorld();
+        RegisterMatch3Types(world.Types());
+        ASSERT_TRUE(test.LoadScene("Menu"));
+        test.Step(2);
+        if (std::string(press) == "1")
+            GridButtons(world)["1"]->Press();
+        else
+            world.FindObject("BackButton")->GetComponent<engine::Button>()->Press();
+        test.Step(60);
+        EXPECT_EQ(engine::SceneManager::ActiveSceneName(), std::string(press) == "1" ? "Level1" : "MainMenu");
+    }
+}
+
+TEST(MenuGrid, LockedButtonsShowTheLockAndUnlockedOnesTheirNumber) {
+    engine::test::TestWorld test;
+    engine::World& world = test.GetWorld();
+    RegisterMatch3Types(world.Types());
+    engine::Prefs::SetInt("Level3", 1);
+    ASSERT_TRUE(test.LoadScene("Menu"));
+    test.Step(2);
+    auto buttons = world.FindObjectsOfType<BotaoLevel>();
+    ASSERT_EQ(buttons.size(), 12u);
+    for (BotaoLevel* b : buttons) {
+        const std::string& label = b->levelTxtBTN->text;
+        SCOPED_TRACE(label);
+        const bool unlocked = label == "1" || label == "3";
+        EXPECT_EQ(b->GetComponent<engine::Button>()->interactable, unlocked);
+        ASSERT_TRUE(b->cadeado);
+        EXPECT_TRUE(b->cadeado->sprite);  // the lock art is found
+        EXPECT_EQ(b->cadeado->Enabled() && b->cadeado->Object().ActiveInHierarchy(), !unlocked);
+        EXPECT_EQ(b->levelTxtBTN->Enabled(), unlocked);
+    }
+    EXPECT_EQ(test.LogDump().find("rror"), std::string::npos) << test.LogDump();
+}
+
+// Through input only --------------------------------------------------------------------------
+
+namespace {
+
+/// Taps grid button K and reports the scene showing a moment later.
+std::string TapGridButton(flow::Player& p, int k) {
+    p.Tap("Cell" + std::to_string(k));
+    p.Wait(0.2f);
+    return p.Scene();
+}
+
+}  // namespace
+
+TEST(FlowGrid, WithNothingStoredOnlyButtonOneOpensItsLevel) {
+    flow::Player p;
+    p.StartToMainMenu();
+    p.Tap("LevelsButton");
+    ASSERT_TRUE(p.WaitForScene("Menu"));
+    EXPECT_EQ(p.VisibleMenus(), std::vector<std::string>{});  // the main menu is out of the way
+    for (int k = 2; k <= 12; ++k) EXPECT_EQ(TapGridButton(p, k), "Menu") << "button " << k;
+    EXPECT_EQ(TapGridButton(p, 1), "Level1");
+
+    // Back from the grid: the main menu again.
+    ASSERT_TRUE(p.WaitForScene("Level1"));
+    p.Tap("PauseButton");
+    p.Tap("Levels");
+    ASSERT_TRUE(p.WaitForScene("Menu"));
+    p.Tap("BackButton");
+    ASSERT_TRUE(p.WaitForScene("MainMenu"));
+    EXPECT_EQ(p.VisibleMenus(), std::vector<std::string>{"MainMenu"});
+
+    // The data manager the menus found at the start survived the loads: a new name is saved.
+    p.Tap("NameField");
+    p.Type("Jo");
+    p.Key(engine::Key::Enter);
+    EXPECT_NE(p.SaveFile().find("\"playerName\":\"Jo\""), std::string::npos) << p.SaveFile();
+    EXPECT_EQ(p.Problems(), "");
+}
+
+TEST(FlowGrid, AWinOfLevelOneUnlocksButtonTwoNowAndAfterARestart) {
+    engine::test::TempFolder data;
+    {
+        flow::Player p(data.Path());
+        p.StartToMainMenu();
+        p.Tap("LevelsButton");
+        ASSERT_TRUE(p.WaitForScene("Menu"));
+        ASSERT_EQ(TapGridButton(p, 1), "Level1");
+        ASSERT_TRUE(p.WaitForScene("Level1"));
+        ASSERT_TRUE(p.WinLevel()) << p.Problems();
+        p.CloseAdvert();
+
+        // Out of the level through its pause panel, back to the grid: button 2 now opens Level2.
+        p.Tap("PauseButton");
+        p.Tap("Levels");
+        ASSERT_TRUE(p.WaitForScene("Menu"));
+        for (int k = 3; k <= 12; ++k) EXPECT_EQ(TapGridButton(p, k), "Menu") << "button " << k;
+        EXPECT_EQ(TapGridButton(p, 2), "Level2");
+        EXPECT_EQ(p.Problems(), "");
+    }
+    flow::Player restarted(data.Path());
+    restarted.StartToMainMenu();
+    restarted.Tap("LevelsButton");
+    ASSERT_TRUE(restarted.WaitForScene("Menu"));
+    EXPECT_EQ(TapGridButton(restarted, 3), "Menu");
+    EXPECT_EQ(TapGridButton(restarted, 2), "Level2");
+}
+
+TEST(FlowGrid, EscapeOnTheLevelGridOpensTheMainMenu) {
+    flow::Player p;
+    p.StartToMainMenu();
+    p.Tap("LevelsButton");
+    ASSERT_TRUE(p.WaitForScene("Menu"));
+    p.Key(engine::Key::Escape);
+    ASSERT_TRUE(p.WaitForScene("MainMenu", 5));
+    p.Wait(1);
+    EXPECT_EQ(p.VisibleMenus(), std::vector<std::string>{"MainMenu"});
+
+    // Back to the grid and again by key: the grid's listener is its own scene's, not a stale one.
+    p.Tap("LevelsButton");
+    ASSERT_TRUE(p.WaitForScene("Menu"));
+    p.Key(engine::Key::Escape);
+    ASSERT_TRUE(p.WaitForScene("MainMenu", 5));
+    EXPECT_EQ(p.Problems(), "");
 }

@@ -6,7 +6,7 @@
 #include "FlowPlayer.h"
 #include "engine/ui/InputField.h"
 
-TEST(PolishNameField, ATapSelectsTheNameSoTypingReplacesItAndBackspaceEditsIt) {
+TEST(NameField, ATapSelectsTheNameSoTypingReplacesItAndBackspaceEditsIt) {
     flow::Player p;
     p.StartToMainMenu();
     if (HasFatalFailure()) return;

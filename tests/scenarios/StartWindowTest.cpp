@@ -7,7 +7,7 @@
 #include "presentation/RectXformMover.h"
 #include "presentation/UIManager.h"
 
-TEST(PolishStartWindow, StartTappedWhileTheWindowSlidesInNeverLeavesItOverTheBoard) {
+TEST(StartWindow, StartTappedWhileTheWindowSlidesInNeverLeavesItOverTheBoard) {
     flow::Player p;
     ASSERT_TRUE(p.test.LoadScene("Level1"));
     MessageWindow* window = UIManager::Instance()->messageWindow.Get();

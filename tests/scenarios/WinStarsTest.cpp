@@ -9,7 +9,7 @@
 #include "presentation/UIManager.h"
 #include "presentation/WinStars.h"
 
-TEST(PolishWinStars, TheWinWindowLightsTheStarsEarned) {
+TEST(WinStars, TheWinWindowLightsTheStarsEarned) {
     // The seeded bot wins Level4 on its first goal only and Level1 on all three.
     for (auto [level, earned] : {std::pair{"Level4", 1}, std::pair{"Level1", 3}}) {
         SCOPED_TRACE(level);
