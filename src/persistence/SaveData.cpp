@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/platform/Json.h"
+
 namespace LevelManagement::Data {
 
 namespace {
@@ -72,10 +74,10 @@ std::string SaveData::ToJson() const {
 void SaveData::FillFromJson(const std::string& json) {
     FloatJson parsed;
     try {
-        parsed = FloatJson::parse(json);
-    } catch (const FloatJson::exception& e) {
-        // Syntax errors and numbers past the float range ("1e39") alike.
-        throw SaveFormatError(std::string("not JSON: ") + e.what());
+        parsed = engine::ParseJsonAs<FloatJson>(json);
+    } catch (const engine::JsonError& e) {
+        // Syntax errors, numbers past the float range ("1e39") and deep nesting alike.
+        throw SaveFormatError("not JSON: " + e.detail());
     }
     if (!parsed.is_object()) throw SaveFormatError("not a JSON object");
     SaveData filled = *this;  // all or nothing

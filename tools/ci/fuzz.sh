@@ -8,7 +8,7 @@
 #
 #   tools/ci/fuzz.sh [TARGET...]     (default: every target)
 #   tools/ci/fuzz.sh --configure     (only installs clang and configures the build folder)
-#   FUZZ_SECONDS=60 FUZZ_JOBS=$(nproc) FUZZ_TIMEOUT=10 FUZZ_BUILD_DIR=build-fuzz
+#   FUZZ_SECONDS=60 FUZZ_JOBS=$(nproc) FUZZ_TIMEOUT=10 FUZZ_MAX_LEN=65536 FUZZ_BUILD_DIR=build-fuzz
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 configure_only=0
@@ -24,6 +24,9 @@ BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 SECONDS_EACH=${FUZZ_SECONDS:-60}
 JOBS=${FUZZ_JOBS:-$(nproc)}
 TIMEOUT=${FUZZ_TIMEOUT:-10}
+# Inputs up to 64 KB: room for nesting tens of thousands deep and for long lists, so the fuzzer
+# can reach faults that only large inputs show (libFuzzer's own default follows the seeds).
+MAX_LEN=${FUZZ_MAX_LEN:-65536}
 OUT=$BUILD/fuzz-out
 
 # -O1 with line tables only keeps the build short; reports still name files and lines.
@@ -66,7 +69,7 @@ run_one() {
     if [ -f "tests/fuzz/$name.dict" ]; then cat "tests/fuzz/$name.dict" >>"$OUT/$name/dict"; fi
     # New inputs go to the scratch corpus (first folder); the committed seeds are only read.
     "$exe" "$OUT/$name/corpus" "${seeds[@]}" -max_total_time="$SECONDS_EACH" -timeout="$TIMEOUT" \
-        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$OUT/$name/" -dict="$OUT/$name/dict" \
+        -max_len="$MAX_LEN" -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$OUT/$name/" -dict="$OUT/$name/dict" \
         >"$OUT/$name/log" 2>&1 && echo 0 >"$OUT/$name/status" || echo $? >"$OUT/$name/status"
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
 
 namespace engine {
 
@@ -267,9 +268,11 @@ void SoundArt::LoadFolder(const std::string& folder) {
 }
 
 void SoundArt::LoadText(const std::string& text, const std::string& source) {
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        Log::Error("Sounds: " + source + " is not valid JSON; its sounds are missing");
+    Json doc;
+    try {
+        doc = ParseJson(text, source);
+    } catch (const JsonError& e) {
+        Log::Error("Sounds: " + std::string(e.what()) + "; its sounds are missing");
         return;
     }
     if (!doc.is_object()) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/HouseAdService.h"
+#include "engine/platform/Json.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace engine {
@@ -68,9 +69,9 @@ AdConfig AdConfig::Parse(const std::string& text, const std::string& source) {
     AdConfig config;
     Json root;
     try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        Warn(source, std::string("is not JSON (") + e.what() + "); no adverts will load");
+        root = ParseJson(text);
+    } catch (const JsonError& e) {
+        Warn(source, "is not JSON (" + e.detail() + "); no adverts will load");
         return config;
     }
     if (!root.is_object()) {

@@ -13,19 +13,56 @@ struct ValuesOnly : LoadContext {
     }
 };
 
+[[noreturn]] void Throw(const std::string& file, const std::string& detail) {
+    throw JsonError((file.empty() ? "" : file + " is ") + "not valid JSON: " + detail, detail);
+}
+
 }  // namespace
 
-Json ParseJson(std::string_view text) {
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
-        // Syntax errors and numbers too large for a double ("1e400") alike. nlohmann's text reads
-        // "[json.exception.parse_error.101] parse error at line 1, ...".
-        std::string what = e.what();
-        if (const size_t p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-        throw JsonError("not valid JSON: " + what);
+namespace detail {
+
+void CheckJsonDepth(std::string_view text, const std::string& file) {
+    // One pass over the text, skipping strings; brackets outside strings open and close levels.
+    // Malformed text is left to the parser, which names its own error.
+    int depth = 0;
+    bool inString = false;
+    size_t line = 1;
+    size_t lineStart = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '\n') {
+            ++line;
+            lineStart = i + 1;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) {
+                Throw(file, "arrays and objects nested deeper than " + std::to_string(kMaxJsonDepth) +
+                                " levels at line " + std::to_string(line) + ", column " +
+                                std::to_string(i - lineStart + 1));
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
     }
 }
+
+void ThrowParseError(const std::exception& e, const std::string& file) {
+    // Syntax errors and numbers too large for a double ("1e400") alike. nlohmann's text reads
+    // "[json.exception.parse_error.101] parse error at line 1, ...".
+    std::string what = e.what();
+    if (const size_t p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+    Throw(file, what);
+}
+
+}  // namespace detail
 
 OrderedJson ToOrderedJson(const Json& value) {
     if (value.is_object()) {

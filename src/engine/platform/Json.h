@@ -18,11 +18,45 @@ using OrderedJson = nlohmann::ordered_json;
 /// Text that is not the JSON expected; what() says where and why.
 class JsonError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit JsonError(const std::string& what) : std::runtime_error(what), detail_(what) {}
+    /// A parse error: what() reads "FILE is not valid JSON: DETAIL"; detail() names the line and
+    /// column and what is wrong there, for messages that name the file in their own words.
+    JsonError(const std::string& what, std::string detail)
+        : std::runtime_error(what), detail_(std::move(detail)) {}
+    const std::string& detail() const { return detail_; }
+
+  private:
+    std::string detail_;
 };
 
-/// Parses JSON text; throws JsonError naming the line and column of a syntax error.
-Json ParseJson(std::string_view text);
+/// The deepest nesting of arrays and objects a JSON file may hold (shipped files nest a few
+/// levels). Deeper text is refused before it is parsed, so nothing that walks a value
+/// recursively (copies, dumps, readers) can run out of stack.
+inline constexpr int kMaxJsonDepth = 256;
+
+namespace detail {
+/// Throws JsonError naming the file, line and column where `text` nests past kMaxJsonDepth.
+void CheckJsonDepth(std::string_view text, const std::string& file);
+[[noreturn]] void ThrowParseError(const std::exception& e, const std::string& file);
+}  // namespace detail
+
+/// Parses JSON text into any nlohmann JSON type (the save file reads single-precision numbers).
+/// Every file the game reads goes through here: a syntax error, a number past the double range
+/// or nesting past kMaxJsonDepth throws JsonError naming `file` (when given), line and column.
+template <class J>
+J ParseJsonAs(std::string_view text, const std::string& file = {}) {
+    detail::CheckJsonDepth(text, file);
+    try {
+        return J::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::exception& e) {
+        detail::ThrowParseError(e, file);
+    }
+}
+
+/// ParseJsonAs for the engine's JSON type.
+inline Json ParseJson(std::string_view text, const std::string& file = {}) {
+    return ParseJsonAs<Json>(text, file);
+}
 /// The same value with its objects' keys in the order nlohmann keeps them (sorted).
 OrderedJson ToOrderedJson(const Json& value);
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
 
 namespace engine {
 
@@ -343,9 +344,11 @@ void SpriteArt::LoadFolder(const std::string& folder) {
 }
 
 void SpriteArt::LoadText(const std::string& text, const std::string& source) {
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        Log::Error("Sprites: " + source + " is not valid JSON; its sprites are missing");
+    Json doc;
+    try {
+        doc = ParseJson(text, source);
+    } catch (const JsonError& e) {
+        Log::Error("Sprites: " + std::string(e.what()) + "; its sprites are missing");
         return;
     }
     if (!doc.is_object()) {
