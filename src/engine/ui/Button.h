@@ -38,7 +38,7 @@ class Button : public Component {
     bool Pressed() const { return pressed_; }
     /// Interactable, and not inside a canvas group that turns interaction off.
     bool IsInteractable() const;
-    /// Unity's property names, for game code that reads like the original.
+    /// Turns pressing on or off (the same as setting `interactable`).
     void SetInteractable(bool value) { interactable = value; }
 
   private:

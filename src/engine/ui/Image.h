@@ -39,7 +39,7 @@ class Image : public Graphic {
     /// The drawn part of the rectangle as a polygon fan (0..1 coordinates): for a radial fill the
     /// first point is the centre; empty when nothing is drawn. Simple images give the whole square.
     std::vector<Vec2> FillPolygon() const;
-    /// Sets the sprite (Unity's `sprite` property; the field may also be set directly).
+    /// Sets the sprite (the same as setting the `sprite` field).
     void SetSprite(AssetRef<Sprite> s) { sprite = std::move(s); }
 };
 

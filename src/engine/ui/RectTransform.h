@@ -43,7 +43,8 @@ class RectTransform : public Component {
     RectF CanvasRect() const;
     /// Width and height in canvas units.
     Vec2 Size() const;
-    /// Sets the size along one axis, keeping the anchors (Unity's SetSizeWithCurrentAnchors).
+    /// Makes the rectangle `size` long along one axis without moving its anchors (sizeDelta
+    /// takes up the difference from the anchors' span).
     void SetSizeWithCurrentAnchors(Axis axis, float size);
     /// The pivot point in canvas units (the "world" position of a screen-space element).
     Vec2 CanvasPosition() const;
