@@ -98,9 +98,11 @@ engine::Routine Board::ClearAndCollapseRoutine(PieceList gamePieces) {
         co_await engine::WaitForSeconds{0.25f};
         // A piece still moving would drop its fall and come back to its old cell: let the
         // columns come to rest first (with the default times they already are).
-        while (ColumnsMoving(columnsToCollapse)) co_await engine::NextFrame{};
+        auto columnsAtRest = [&] { return !ColumnsMoving(columnsToCollapse); };
+        co_await engine::WaitUntil{columnsAtRest};
         movingPieces = CollapseColumn(columnsToCollapse);
-        while (!IsCollapsed(movingPieces)) co_await engine::NextFrame{};
+        auto fallen = [&] { return IsCollapsed(movingPieces); };
+        co_await engine::WaitUntil{fallen};
         co_await engine::WaitForSeconds{0.2f};
 
         PieceList found = Union(FindMatchesAt(movingPieces, 3), FindCollectiblesAt(0, true));

@@ -17,7 +17,8 @@ engine::Routine Board::ShuffleBoardRoutine() {
     PieceList allPieces(m_allGamePieces.Cells().begin(), m_allGamePieces.Cells().end());
     // Wait until every piece has come down and its move has ended (a move still running would
     // drop the shuffle's move).
-    while (!IsCollapsed(allPieces) || AnyMoving(allPieces)) co_await engine::NextFrame{};
+    auto settled = [&] { return IsCollapsed(allPieces) && !AnyMoving(allPieces); };
+    co_await engine::WaitUntil{settled};
     if (!m_boardShuffler) co_return;
     PieceList pieces = m_boardShuffler->RemoveNormalPieces(m_allGamePieces);
     m_boardShuffler->ShuffleList(pieces);

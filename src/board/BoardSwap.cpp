@@ -53,7 +53,8 @@ engine::Routine Board::SwitchTilesRoutine(engine::Ref<Tile> clickedTile, engine:
     }
     // A piece still dropping into its cell would drop the swap's move and end up in two cells:
     // let both arrive first.
-    while (PiecesMoving(clickedPiece, targetPiece)) co_await engine::NextFrame{};
+    auto bothArrived = [&] { return !PiecesMoving(clickedPiece, targetPiece); };
+    co_await engine::WaitUntil{bothArrived};
     if (!clickedPiece || !targetPiece) {
         isSwiping = false;
         co_return;
@@ -63,7 +64,7 @@ engine::Routine Board::SwitchTilesRoutine(engine::Ref<Tile> clickedTile, engine:
     targetPiece->Move(cx, cy, swapTime);
     co_await engine::WaitForSeconds{swapTime};
     // The match test needs both arrivals entered in the grid, whatever the frame times were.
-    while (PiecesMoving(clickedPiece, targetPiece)) co_await engine::NextFrame{};
+    co_await engine::WaitUntil{bothArrived};
 
     PieceList clickedPieceMatches = FindMatchesAt(cx, cy, 3);
     PieceList targetPieceMatches = FindMatchesAt(tx, ty, 3);
@@ -93,7 +94,7 @@ engine::Routine Board::SwitchTilesRoutine(engine::Ref<Tile> clickedTile, engine:
         if (clickedPiece) clickedPiece->Move(cx, cy, swapTime);
         if (targetPiece) targetPiece->Move(tx, ty, swapTime);
         co_await engine::WaitForSeconds{swapTime};
-        while (PiecesMoving(clickedPiece, targetPiece)) co_await engine::NextFrame{};
+        co_await engine::WaitUntil{bothArrived};
         isSwiping = false;
         co_return;
     }

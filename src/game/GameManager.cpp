@@ -100,7 +100,8 @@ Routine GameManager::StartGameRoutine() {
             window->ShowCollectionGoal(false);
         }
     }
-    while (!m_isReadyToBegin) co_await NextFrame{};
+    auto readyToBegin = [this] { return m_isReadyToBegin; };
+    co_await WaitUntil{readyToBegin};
     if (ScreenFader* fader = UIManager::Instance()->screenFader.Get()) fader->FadeOff();
     co_await WaitForSeconds{0.5f};
     if (Board* board = m_board.Get()) board->SetupBoard();
@@ -128,7 +129,8 @@ Routine GameManager::WaitForBoardRoutine(float delay) {
     }
     if (m_board) {
         co_await WaitForSeconds{m_board ? m_board->swapTime : 0.0f};
-        while (m_board && m_board->isRefilling) co_await NextFrame{};
+        auto boardSettled = [this] { return !(m_board && m_board->isRefilling); };
+        co_await WaitUntil{boardSettled};
     }
     co_await WaitForSeconds{delay};
 }
@@ -148,7 +150,8 @@ Routine GameManager::EndGameRoutine() {
     score->SetHighScore(score->CurrentScore());
     co_await WaitForSeconds{1};
     if (ScreenFader* fader = UIManager::Instance()->screenFader.Get()) fader->FadeOn();
-    while (!m_isReadyToReload) co_await NextFrame{};
+    auto readyToReload = [this] { return m_isReadyToReload; };
+    co_await WaitUntil{readyToReload};
     SceneManager::LoadScene(SceneManager::ActiveSceneName());
 }
 

@@ -77,6 +77,25 @@ Routine UsesCallback(std::function<int()> fn, int* out) {
     *out = fn();
 }
 
+// Waits until `flag` is set, by a loop of frame waits or by WaitUntil, and notes when it goes on.
+Routine AwaitFlag(std::vector<std::string>& trace, std::string name, const bool& flag, bool byWaitUntil) {
+    trace.push_back(name + ".wait");
+    if (byWaitUntil) {
+        auto set = [&flag] { return flag; };
+        co_await WaitUntil{set};
+    } else {
+        while (!flag) co_await NextFrame{};
+    }
+    trace.push_back(name + ".on@" + std::to_string(Time::FrameCount()));
+}
+
+// Sets `flag` in frame `frame`.
+Routine SetFlagIn(std::vector<std::string>& trace, bool& flag, int64_t frame) {
+    while (Time::FrameCount() < frame) co_await NextFrame{};
+    flag = true;
+    trace.push_back("set@" + std::to_string(Time::FrameCount()));
+}
+
 Routine Throws() {
     co_await NextFrame{};
     throw std::runtime_error("routine broke");
@@ -122,6 +141,44 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, WaitSeconds,
                          ::testing::Values(WaitCase{1 / 60.f, 0.3f, 18}, WaitCase{1 / 30.f, 0.3f, 9},
                                            WaitCase{1 / 144.f, 0.5f, 72}, WaitCase{0.25f, 0.3f, 3},
                                            WaitCase{1 / 60.f, 0.0f, 1}));
+
+// WaitUntil goes on where a loop of frame waits would: at once when its test holds, otherwise in
+// the first frame in which the test holds at the routine's place in the order of waits (a waiter
+// ahead of the setter sees the change one frame later than one behind it), at time scale 0 too.
+TEST_F(Routines, WaitUntilGoesOnWhereALoopOfFrameWaitsWould) {
+    const std::vector<std::string> expected{"ready.wait", "ready.on@0",  "ahead.wait", "behind.wait",
+                                            "set@2",      "behind.on@2", "ahead.on@3"};
+    for (bool byWaitUntil : {false, true}) {
+        SCOPED_TRACE(byWaitUntil ? "WaitUntil" : "loop");
+        World w;
+        Host* h = w.CreateObject("host")->AddComponent<Host>();
+        std::vector<std::string> seen;
+        bool already = true, flag = false;
+        w.GetClock().timeScale = 0;
+        h->StartRoutine(AwaitFlag(seen, "ready", already, byWaitUntil));
+        h->StartRoutine(AwaitFlag(seen, "ahead", flag, byWaitUntil));
+        h->StartRoutine(SetFlagIn(seen, flag, 2));
+        h->StartRoutine(AwaitFlag(seen, "behind", flag, byWaitUntil));
+        w.StepFrames(5, 1 / 60.f);
+        EXPECT_EQ(seen, expected);
+    }
+}
+
+TEST_F(Routines, AStoppedWaitUntilNeverTestsAgain) {
+    int tests = 0;
+    auto never = [&tests] {
+        ++tests;
+        return false;
+    };
+    auto waiter = [&]() -> Routine { co_await WaitUntil{never}; };
+    RoutineHandle handle = host->StartRoutine(waiter());
+    world.StepFrames(2, 1 / 60.f);
+    EXPECT_EQ(tests, 3);  // once on the start, once a frame
+    host->StopRoutine(handle);
+    world.StepFrames(2, 1 / 60.f);
+    EXPECT_EQ(tests, 3);
+    EXPECT_EQ(world.GetScheduler().WaitingCount(), 0u);
+}
 
 TEST_F(Routines, ScaledWaitsStopAtTimeScaleZeroWhileRealWaitsGoOn) {
     bool scaledDone = false, realDone = false;

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/routine/RoutineState.h"
 
 namespace engine {
 

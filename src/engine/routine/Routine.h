@@ -4,14 +4,13 @@
 // at its waits: the next frame, seconds of scaled or real time, or the end of another routine.
 
 #include <coroutine>
-#include <cstdint>
 #include <exception>
 #include <utility>
 
 namespace engine {
 
 class Component;
-struct RoutineState;
+struct RoutineState;  // the scheduler's record of one started routine (RoutineState.h)
 
 /// The coroutine type of every routine. Move-only; owns its coroutine frame.
 class [[nodiscard]] Routine {
@@ -77,53 +76,16 @@ class [[nodiscard]] Routine {
     Handle handle_;
 };
 
-/// What a suspended routine chain is waiting for.
-enum class WaitKind : uint8_t { None, NextFrame, ScaledSeconds, RealSeconds };
-
-/// The control block of one started routine (a chain of awaited routines with one root).
-struct RoutineState {
-    Routine root;
-    Component* owner = nullptr;
-    uint32_t refs = 1;  // the owner's list holds one; the scheduler queue and handles add theirs
-    uint64_t id = 0;
-    bool running = false;
-    bool stopped = false;
-    bool finished = false;
-    bool queued = false;
-    bool inPass = false;  // being resumed by the scheduler's pass
-    // The current wait.
-    WaitKind wait = WaitKind::None;
-    int64_t waitFrame = 0;  // frame in which the wait began
-    double waitUntil = 0;   // clock total at which a timed wait is over
-    std::coroutine_handle<> resumeAt;
-
-    void Retain() { ++refs; }
-    void Release() {
-        if (--refs == 0) delete this;
-    }
-};
-
 /// A handle that lets code stop a routine it started. Empty handles are ignored.
 class RoutineHandle {
   public:
     RoutineHandle() = default;
-    explicit RoutineHandle(RoutineState* s) : state_(s) {
-        if (state_) state_->Retain();
-    }
-    RoutineHandle(const RoutineHandle& o) : state_(o.state_) {
-        if (state_) state_->Retain();
-    }
-    RoutineHandle& operator=(const RoutineHandle& o) {
-        if (o.state_) o.state_->Retain();
-        if (state_) state_->Release();
-        state_ = o.state_;
-        return *this;
-    }
-    ~RoutineHandle() {
-        if (state_) state_->Release();
-    }
+    explicit RoutineHandle(RoutineState* s);
+    RoutineHandle(const RoutineHandle& o);
+    RoutineHandle& operator=(const RoutineHandle& o);
+    ~RoutineHandle();
     /// True while the routine has neither finished nor been stopped.
-    bool Running() const { return state_ && !state_->finished && !state_->stopped; }
+    bool Running() const;
     explicit operator bool() const { return state_ != nullptr; }
     RoutineState* State() const { return state_; }
 
@@ -156,5 +118,27 @@ struct WaitForRealSeconds {
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 };
+
+namespace detail {
+/// Records a wait that ends in the first frame (from the next one on) in which `done(self)`
+/// holds, tested at the routine's place in the scheduler's order.
+void SuspendUntil(Routine::Handle h, bool (*done)(void*), void* self);
+}  // namespace detail
+
+/// Resume once `done()` holds: at once when it holds already, otherwise in the first later frame
+/// in which it does, tested at the routine's place in the order of waits (as a loop of NextFrame
+/// waits would test it). The predicate must outlive the wait; name a lambda before passing it in.
+template <typename Predicate>
+struct WaitUntil {
+    Predicate done;
+    bool await_ready() { return static_cast<bool>(done()); }
+    void await_suspend(Routine::Handle h) { detail::SuspendUntil(h, &Test, this); }
+    void await_resume() const noexcept {}
+
+  private:
+    static bool Test(void* self) { return static_cast<bool>(static_cast<WaitUntil*>(self)->done()); }
+};
+template <typename Predicate>
+WaitUntil(Predicate) -> WaitUntil<Predicate>;
 
 }  // namespace engine

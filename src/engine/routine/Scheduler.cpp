@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/routine/RoutineState.h"
 
 namespace engine {
 
@@ -45,6 +46,29 @@ void WaitForRealSeconds::await_suspend(Routine::Handle h) const {
     World::Current().GetScheduler().Enqueue(h.promise().state, h, WaitKind::RealSeconds, seconds);
 }
 
+void detail::SuspendUntil(Routine::Handle h, bool (*done)(void*), void* self) {
+    World::Current().GetScheduler().EnqueueUntil(h.promise().state, h, done, self);
+}
+
+RoutineHandle::RoutineHandle(RoutineState* s) : state_(s) {
+    if (state_) state_->Retain();
+}
+RoutineHandle::RoutineHandle(const RoutineHandle& o) : state_(o.state_) {
+    if (state_) state_->Retain();
+}
+RoutineHandle& RoutineHandle::operator=(const RoutineHandle& o) {
+    if (o.state_) o.state_->Retain();
+    if (state_) state_->Release();
+    state_ = o.state_;
+    return *this;
+}
+RoutineHandle::~RoutineHandle() {
+    if (state_) state_->Release();
+}
+bool RoutineHandle::Running() const {
+    return state_ && !state_->finished && !state_->stopped;
+}
+
 Scheduler::~Scheduler() {
     for (RoutineState* s : queue_) s->Release();
 }
@@ -79,6 +103,14 @@ void Scheduler::Enqueue(RoutineState* state, std::coroutine_handle<> resumeAt, W
     }
 }
 
+void Scheduler::EnqueueUntil(RoutineState* state, std::coroutine_handle<> resumeAt, bool (*done)(void*),
+                             void* self) {
+    if (!state) return;
+    state->until = done;
+    state->untilSelf = self;
+    Enqueue(state, resumeAt, WaitKind::Until, 0);
+}
+
 bool Scheduler::IsDue(const RoutineState* s, const Clock& clock) const {
     if (s->waitFrame >= clock.frameCount) return false;  // waits count from the next frame on
     switch (s->wait) {
@@ -88,6 +120,8 @@ bool Scheduler::IsDue(const RoutineState* s, const Clock& clock) const {
             return clock.timeScale != 0 && clock.time + kTimeEpsilon >= s->waitUntil;
         case WaitKind::RealSeconds:
             return clock.unscaledTime + kTimeEpsilon >= s->waitUntil;
+        case WaitKind::Until:
+            return s->until(s->untilSelf);
         case WaitKind::None:
             return true;
     }

@@ -4,12 +4,15 @@
 // soon as it resumes keeps its place, so a piece's move that began before a swap's wait of the
 // same length arrives just before that wait ends.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
+
+enum class WaitKind : uint8_t;
 
 class Scheduler {
   public:
@@ -24,6 +27,8 @@ class Scheduler {
     void Stop(RoutineState* state);
     /// Records the wait of a suspending chain (called by the awaitables).
     void Enqueue(RoutineState* state, std::coroutine_handle<> resumeAt, WaitKind kind, double seconds);
+    /// Records a WaitUntil: the chain resumes in the first frame in which `done(self)` holds.
+    void EnqueueUntil(RoutineState* state, std::coroutine_handle<> resumeAt, bool (*done)(void*), void* self);
     /// Resumes every routine whose wait is over this frame.
     void ResumeDue(const Clock& clock);
     /// Number of routine chains waiting (benchmarks and leak checks).
