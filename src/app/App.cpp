@@ -207,6 +207,7 @@ int RunApp(const std::string& program, const std::vector<std::string>& args) {
             Files::SetDataFolder(world, options.dataDir);
         else
             Files::UseUserDataFolder(world);
+        Files::DataFolder(world);  // made now; its lock is taken and leftovers of earlier runs go
     } catch (const std::exception& e) {
         std::fprintf(stderr, "match3: %s\n", e.what());
         return 1;

@@ -16,7 +16,8 @@ void DataManager::Reflect(engine::Reflector& r) {
 }
 
 void DataManager::Save() {
-    if (_keepFile) return;  // the load's warning said so
+    // The load's warning said so, or the one warning that another copy of the game owns the folder.
+    if (_keepFile || engine::Files::AnotherCopyOwnsDataFolder()) return;
     try {
         _jsonSaver.Save(_saveData);
         _lastWarning.clear();

@@ -10,11 +10,6 @@ std::string JsonSaver::GetSaveFilename() {
     return engine::Files::DataPath(_filename);
 }
 
-std::string JsonSaver::TempFilename() {
-    // The temporary file engine::Files::WriteText writes before its rename.
-    return engine::Files::DataPath(std::string(".") + _filename + ".tmp");
-}
-
 void JsonSaver::Save(SaveData& data) {
     data.hashValue = "";
     data.hashValue = GetSHA256(data.ToJson());
@@ -22,15 +17,6 @@ void JsonSaver::Save(SaveData& data) {
 }
 
 bool JsonSaver::Load(SaveData& data) {
-    // A temporary file is only ever left by a save that crashed before its rename: the save file
-    // still holds the last complete save, so the leftover goes.
-    if (engine::Files::Exists(TempFilename())) {
-        try {
-            engine::Files::Delete(TempFilename());
-        } catch (const engine::FileError&) {
-            // Something that is not a leftover file (a folder): the next save reports it.
-        }
-    }
     const std::string path = GetSaveFilename();
     if (!engine::Files::Exists(path)) return false;
     const std::string text = engine::Files::ReadText(path);
@@ -39,11 +25,29 @@ bool JsonSaver::Load(SaveData& data) {
             data.FillFromJson(text);
         } else {
             engine::Log::Warning("JSONSAVER load: invalid hash.");
+            KeepRefusedFile(path, text);
         }
     } catch (const SaveFormatError& e) {
         throw SaveFileError("JSONSAVER load: '" + path + "' is not a save file: " + e.what());
     }
     return true;
+}
+
+void JsonSaver::KeepRefusedFile(const std::string& path, const std::string& text) {
+    // The player's next save replaces the file; a copy keeps what it held (edited by hand, or
+    // written by another version) so that nothing is lost without a trace.
+    const std::string dropped =
+        "JSONSAVER load: '" + path + "' does not match its digest: its values are dropped";
+    if (engine::Files::AnotherCopyOwnsDataFolder()) {
+        engine::Log::Warning(dropped + "; the file is left as it is");
+        return;
+    }
+    try {
+        const std::string kept = engine::Files::KeepCopyAside(path, text);
+        engine::Log::Warning(dropped + "; a copy is kept as '" + kept + "'");
+    } catch (const engine::FileError& e) {
+        engine::Log::Warning(dropped + "; no copy could be kept (" + e.what() + ")");
+    }
 }
 
 void JsonSaver::Delete() {

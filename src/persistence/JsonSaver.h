@@ -28,9 +28,10 @@ class JsonSaver {
     /// Throws engine::FileError when the file cannot be written; the old file is then untouched.
     void Save(SaveData& data);
     /// Reads the file into `data` when its digest matches; otherwise warns "JSONSAVER load: invalid
-    /// hash." and leaves `data` as it was. False only when there is no file. Throws (with `data`
-    /// unchanged) engine::FileError when the file cannot be read and SaveFileError when its text is
-    /// not a save record.
+    /// hash.", keeps a copy of the refused file beside it ("saveData1.sav.damaged") before a save
+    /// can replace it, says so in a second warning and leaves `data` as it was. False only when
+    /// there is no file. Throws (with `data` unchanged) engine::FileError when the file cannot be
+    /// read and SaveFileError when its text is not a save record.
     bool Load(SaveData& data);
     /// Deletes the save file.
     void Delete();
@@ -40,7 +41,7 @@ class JsonSaver {
   private:
     bool CheckData(const std::string& json);
     static std::string GetSHA256(const std::string& text);
-    static std::string TempFilename();
+    static void KeepRefusedFile(const std::string& path, const std::string& text);
 
     static constexpr const char* _filename = "saveData1.sav";
 };

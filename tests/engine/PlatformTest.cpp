@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "engine/core/World.h"
@@ -139,6 +140,33 @@ TEST(Files, FailuresNameThePathAndLeaveTheOldFile) {
     EXPECT_EQ(Files::ReadText(good), "keep me");
     EXPECT_TRUE(fs::is_directory(tmp / "folder.sav"));
     EXPECT_FALSE(Files::Exists(tmp / ".folder.sav.tmp"));
+}
+
+TEST(Files, AWriteNeverOpensOrFollowsWhatStandsAtATemporaryName) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& at)> plant;
+        fs::file_type type;
+    } cases[] = {
+        {"named pipe", [](const std::string& at) { ::mkfifo(at.c_str(), 0644); }, fs::file_type::fifo},
+        {"link leading out of the folder",
+         [](const std::string& at) { fs::create_symlink("../outside.txt", at); }, fs::file_type::symlink},
+        {"folder", [](const std::string& at) { fs::create_directories(at + "/inner"); },
+         fs::file_type::directory},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder tmp;
+        tmp.Write("outside.txt", "not ours");
+        fs::create_directories(tmp / "data");
+        c.plant(tmp / "data/.a.txt.tmp");  // the one temporary name earlier versions used
+        for (int i = 0; i < 3; ++i) Files::WriteText(tmp / "data/a.txt", "text " + std::to_string(i));
+        EXPECT_EQ(Files::ReadText(tmp / "data/a.txt"), "text 2");
+        EXPECT_EQ(tmp.Read("outside.txt"), "not ours");
+        EXPECT_EQ(fs::symlink_status(tmp / "data/.a.txt.tmp").type(), c.type);
+        // Nothing else is left: each temporary file was renamed into place.
+        EXPECT_EQ(std::distance(fs::directory_iterator(tmp / "data"), fs::directory_iterator()), 2);
+    }
 }
 
 TEST(Files, ReadFolderGivesMatchingFilesInNameOrderAndReasonsForUnreadableOnes) {
@@ -300,6 +328,47 @@ TEST(Prefs, ADamagedFileIsSetAsideWithOneWarningAndPlayGoesOn) {
         Prefs::SetInt("HiScore", 5);
         EXPECT_EQ(Warnings(world), 1);
         EXPECT_EQ(ParseJson(data.Read("prefs.json")), Json({{"HiScore", 5}}));
+    }
+}
+
+TEST(Prefs, AFileTheReaderWouldRefuseIsNotWrittenAndTheLastGoodOneStays) {
+    // The file is compact JSON: {"HiScore":5,"KEY":1} and a line break are KEY + 19 bytes; the
+    // reader takes files of up to 1 MiB.
+    constexpr size_t kLimit = 1024 * 1024;
+    for (const size_t keyLength : {kLimit - 19, kLimit - 18}) {
+        SCOPED_TRACE(keyLength);
+        const bool fits = keyLength == kLimit - 19;
+        const std::string key(keyLength, 'k');
+        TempFolder data;
+        {
+            World world;
+            world.Logs().SetEcho(false);
+            Files::SetDataFolder(world, data.Path());
+            Prefs::SetInt("HiScore", 5);
+            EXPECT_EQ(data.Read("prefs.json"), "{\"HiScore\":5}\n");
+            Prefs::SetInt(key, 1);
+            Prefs::SetInt(key + "2", 1);       // larger still: no second warning
+            EXPECT_EQ(Prefs::GetInt(key), 1);  // kept in memory either way
+            if (fits) {
+                EXPECT_EQ(Warnings(world), 1);  // the second key does not fit
+                Prefs::DeleteKey(key + "2");
+                EXPECT_EQ(data.Read("prefs.json").size(), kLimit);
+            } else {
+                EXPECT_EQ(Warnings(world), 1);
+                EXPECT_TRUE(world.Logs().Contains("more than the 1048576 the game reads back"));
+                EXPECT_EQ(data.Read("prefs.json"), "{\"HiScore\":5}\n");  // the last good file
+                Prefs::DeleteKey(key + "2");
+                Prefs::DeleteKey(key);
+                Prefs::SetInt("Level", 2);  // small again: written
+            }
+        }
+        World world;
+        world.Logs().SetEcho(false);
+        Files::SetDataFolder(world, data.Path());
+        EXPECT_EQ(Warnings(world), 0);
+        EXPECT_EQ(Prefs::GetInt("HiScore"), 5);
+        EXPECT_EQ(Prefs::HasKey(key), fits);
+        EXPECT_EQ(Warnings(world), 0);
     }
 }
 

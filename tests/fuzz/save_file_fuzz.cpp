@@ -1,8 +1,9 @@
 // Fuzzes the save file "saveData1.sav": any bytes are loaded through JsonSaver as they stand and,
 // when they hold a JSON object, once more signed with the digest of their values. A load either
 // fills the record (and what it filled saves and loads back to the same bytes), or keeps the record
-// with the invalid-hash warning, or fails with a save file or file error naming the file and keeps
-// the record. Loading never changes the file, and the data manager plays on in every case.
+// with the invalid-hash warning (and a copy of the file beside it), or fails with a save file or file error
+// naming the file and keeps the record. Loading never changes the file, and the data manager plays on in
+// every case.
 
 #include <string>
 
@@ -55,6 +56,11 @@ void LoadAndCheck(const std::string& bytes) {
         }
         fuzz::Check(folder.Read(kFile) == bytes, "loading leaves the file as it is");
         const bool refused = world->Logs().Count("JSONSAVER load: invalid hash.") == 1;
+        if (refused) {
+            bool found = false;
+            fuzz::Check(folder.Read(std::string(kFile) + ".damaged", &found) == bytes && found,
+                        "a file refused for its digest is kept beside it; folder: " + folder.Listing());
+        }
         if (threw || refused) {
             fuzz::Check(Same(record, Sentinel()), "a refused file leaves the record as it was");
         } else {
@@ -76,7 +82,13 @@ void LoadAndCheck(const std::string& bytes) {
     auto* manager = world->CreateObject("DataManager")->AddComponent<DataManager>();
     manager->Load();
     manager->Load();
-    fuzz::Check(world.Count(LogLevel::Warning) <= 2 && world.Count(LogLevel::Error) == 0,
+    // A file refused for its digest adds one line to each load's warning, naming it and its copy.
+    int dropped = 0;
+    for (const auto& line : world->Logs().Lines())
+        dropped += line.text.find("does not match its digest: its values are dropped") != std::string::npos;
+    fuzz::Check(dropped == world->Logs().Count("JSONSAVER load: invalid hash."),
+                "each refusal for the digest names the file:\n" + world.Lines());
+    fuzz::Check(world.Count(LogLevel::Warning) - dropped <= 2 && world.Count(LogLevel::Error) == 0,
                 "the data manager warns at most once a load and plays on:\n" + world.Lines());
 }
 

@@ -240,25 +240,70 @@ TEST_F(SaveFile, TextThatIsNotASaveRecordIsAnErrorNamingTheFileAndChangesNothing
     }
 }
 
-TEST_F(SaveFile, AFailedSaveLeavesTheOldFileWholeAndAStaleTemporaryFileGoes) {
+TEST_F(SaveFile, SomethingAtATemporaryNameNeverStopsASaveAndLeftoversGoAtTheNextStart) {
     SaveData d = Record("Ana", 0.3f, 0.5f, 1.0f);
     saver.Save(d);
 
-    // Something in the way of the temporary file makes the write fail before the rename.
+    // A folder at the temporary name earlier versions used: saves take fresh names, so it is
+    // not in the way.
     fs::create_directories(temp + "/blocker");
     SaveData changed = Record("Changed", 1, 1, 1);
-    EXPECT_THROW(saver.Save(changed), engine::FileError);
-    EXPECT_EQ(Read(), kAnaFile);
+    saver.Save(changed);
+    EXPECT_NE(Read().find("\"Changed\""), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(temp + "/blocker"));
     fs::remove_all(temp);
+    saver.Save(d);
 
-    // A half-written temporary file left by a crash is removed; the last complete save loads.
+    // Half-written temporary files left by crashes (of this version and of an earlier one) are
+    // removed when the next game takes the data folder; the last complete save loads.
+    const std::string folder = fs::path(path).parent_path().string();
+    const std::string fresh = folder + "/.saveData1.sav.Xy3kQ9aB.tmp";
     std::ofstream(temp, std::ios::binary) << "{\"playerName\":\"Hal";
-    SaveData back;
-    EXPECT_TRUE(saver.Load(back));
-    EXPECT_EQ(back.playerName, "Ana");
-    EXPECT_FALSE(fs::exists(temp));
+    std::ofstream(fresh, std::ios::binary) << "{\"playerName\":";
+    {
+        engine::World next;
+        next.Logs().SetEcho(false);
+        engine::Files::SetDataFolder(next, folder);
+        SaveData back;
+        EXPECT_TRUE(saver.Load(back));
+        EXPECT_EQ(back.playerName, "Ana");
+        EXPECT_FALSE(fs::exists(temp));
+        EXPECT_FALSE(fs::exists(fresh));
+        EXPECT_TRUE(next.Logs().Lines().empty());
+    }
 
     saver.Delete();
     EXPECT_FALSE(fs::exists(path));
+    SaveData back;
     EXPECT_FALSE(saver.Load(back));
+}
+
+TEST_F(SaveFile, AFileRefusedForItsDigestIsKeptBesideItBeforeTheNextSaveReplacesIt) {
+    const std::string edited = std::string(kAnaFile).replace(69, 1, "0.9");  // musicVolume 1 -> 0.9
+    Write(edited);
+    SaveData d = Record("Bo", 0.5f, 0.25f, 0.75f);
+    for (int load = 0; load < 2; ++load) {  // the menus load at every opening: one copy is enough
+        world.Logs().Clear();
+        EXPECT_TRUE(saver.Load(d));
+        ASSERT_EQ(world.Logs().Lines().size(), 2u);
+        EXPECT_EQ(world.Logs().Lines()[0].text, "JSONSAVER load: invalid hash.");
+        const auto& second = world.Logs().Lines()[1];
+        EXPECT_EQ(second.level, engine::LogLevel::Warning);
+        EXPECT_NE(second.text.find("'" + path + "'"), std::string::npos) << second.text;
+        EXPECT_NE(second.text.find("values are dropped"), std::string::npos) << second.text;
+        EXPECT_NE(second.text.find("'" + path + ".damaged'"), std::string::npos) << second.text;
+    }
+    EXPECT_FALSE(fs::exists(path + ".damaged-2"));
+    EXPECT_EQ(d.musicVolume, 0.75f);
+    saver.Save(d);  // the player's save replaces the file; the refused one is still there
+    EXPECT_NE(Read().find("\"Bo\""), std::string::npos);
+    std::ifstream in(path + ".damaged", std::ios::binary);
+    std::ostringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), edited);
+
+    // Another refused file later gets a name of its own.
+    Write(std::string(kAnaFile).replace(69, 1, "0.8"));
+    EXPECT_TRUE(saver.Load(d));
+    EXPECT_TRUE(fs::exists(path + ".damaged-2"));
 }

@@ -1,5 +1,6 @@
 // Bad surroundings for the game's files (stored settings and save file): a read-only or missing
-// data folder, a full disk, a file that is a folder or a named pipe, a huge or binary file. Each
+// data folder, a full disk, a file that is a folder or a named pipe, a huge or binary file, pipes,
+// links and folders at the names of temporary files, leftovers of crashed writes. Each
 // gets one clear warning, play goes on with the values in memory, and good data on disk is never
 // replaced with defaults.
 
@@ -161,6 +162,7 @@ TEST(DataFaults, BadFilesGetOneWarningAndNothingGoodIsLost) {
         std::function<void(TempFolder&)> make;
         Expected expected;
         bool saveKept;  // the save file is left as it was (else the new save replaces it)
+        std::function<void(TempFolder&)> check = nullptr;  // what else must hold afterwards
     } cases[] = {
         {"save file is a folder",
          [](TempFolder& t) {
@@ -190,8 +192,63 @@ TEST(DataFaults, BadFilesGetOneWarningAndNothingGoodIsLost) {
          false},
         {"hand-edited save file",
          [](TempFolder& t) { Write(t, kGoodPrefs, std::string(kGoodSave).replace(69, 1, "0.9")); },
-         {true, false, {"JSONSAVER load: invalid hash."}},
-         false},
+         {true,
+          false,
+          {"JSONSAVER load: invalid hash.",
+           "saveData1.sav' does not match its digest: its values are dropped"}},
+         false,
+         [](TempFolder& t) {  // kept beside the file before the save replaced it
+             EXPECT_EQ(t.Read("data/saveData1.sav.damaged"), std::string(kGoodSave).replace(69, 1, "0.9"));
+         }},
+        {"named pipes at the temporary files' names",  // opening one for writing waited for ever
+         [](TempFolder& t) {
+             Write(t, kGoodPrefs, kGoodSave);
+             ::mkfifo((t / "data/.prefs.json.tmp").c_str(), 0644);
+             ::mkfifo((t / "data/.saveData1.sav.tmp").c_str(), 0644);
+         },
+         {true,
+          true,
+          {".prefs.json.tmp' has the name of a temporary file", ".saveData1.sav.tmp' has the name"}},
+         false,
+         [](TempFolder& t) {
+             EXPECT_EQ(fs::symlink_status(t / "data/.prefs.json.tmp").type(), fs::file_type::fifo);
+             EXPECT_EQ(fs::symlink_status(t / "data/.saveData1.sav.tmp").type(), fs::file_type::fifo);
+         }},
+        {"links at the temporary files' names leading out of the data folder",  // writes went through
+         [](TempFolder& t) {
+             Write(t, kGoodPrefs, kGoodSave);
+             t.Write("outside.txt", "not the game's");
+             fs::create_symlink("../outside.txt", t / "data/.prefs.json.tmp");
+             fs::create_symlink("../outside.txt", t / "data/.saveData1.sav.tmp");
+         },
+         {true,
+          true,
+          {".prefs.json.tmp' has the name of a temporary file but is a link", ".saveData1.sav.tmp'"}},
+         false,
+         [](TempFolder& t) {
+             EXPECT_EQ(t.Read("outside.txt"), "not the game's");
+             EXPECT_TRUE(fs::is_symlink(t / "data/.prefs.json.tmp"));
+         }},
+        {"a folder at a temporary file's name",  // every save failed
+         [](TempFolder& t) {
+             Write(t, kGoodPrefs, kGoodSave);
+             fs::create_directories(t / "data/.saveData1.sav.tmp/inner");
+         },
+         {true, true, {".saveData1.sav.tmp' has the name of a temporary file but is a folder"}},
+         false,
+         [](TempFolder& t) { EXPECT_TRUE(fs::is_directory(t / "data/.saveData1.sav.tmp/inner")); }},
+        {"half-written temporary files of earlier runs",
+         [](TempFolder& t) {
+             Write(t, kGoodPrefs, kGoodSave);
+             t.Write("data/.prefs.json.tmp", "{\"HiSc");  // an earlier version's name
+             t.Write("data/.saveData1.sav.k2P9xQ4m.tmp", "{\"playerName\":");
+         },
+         {true, true, {}},
+         false,
+         [](TempFolder& t) {  // removed at start by the copy that owns the folder
+             EXPECT_FALSE(fs::exists(t / "data/.prefs.json.tmp"));
+             EXPECT_FALSE(fs::exists(t / "data/.saveData1.sav.k2P9xQ4m.tmp"));
+         }},
         {"huge settings file",
          [](TempFolder& t) { Write(t, "{\"HiScore\": 1" + std::string(2 << 20, ' ') + "}", kGoodSave); },
          {false, true, {"too large"}},
@@ -234,5 +291,6 @@ TEST(DataFaults, BadFilesGetOneWarningAndNothingGoodIsLost) {
         } else {
             EXPECT_NE(tmp.Read("data/saveData1.sav").find("\"Bea\""), std::string::npos);  // saved when asked
         }
+        if (c.check) c.check(tmp);
     }
 }

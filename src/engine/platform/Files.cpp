@@ -1,8 +1,12 @@
 #include "engine/platform/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -31,10 +36,26 @@ struct TempFolder {
     }
 };
 
+/// An open lock file whose lock this world holds; closing it lets the lock go.
+struct LockFile {
+    int fd = -1;
+    ~LockFile() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+enum class FolderLock {
+    Held,         // this world writes the folder
+    HeldByOther,  // another copy (or world) does: this one writes nothing there
+    None,         // no lock could be taken (a read-only folder): writes go on and report failures
+};
+
 struct DataFolderState {
     std::string folder;  // empty until chosen or made
     bool ensured = false;
+    FolderLock lock = FolderLock::None;
     std::shared_ptr<TempFolder> temp;
+    std::shared_ptr<LockFile> lockFile;
 };
 
 const char kStateKey = 0;
@@ -55,6 +76,108 @@ std::string HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
     return ".";
+}
+
+/// Whether a name in the data folder is one of the temporary files writes use (".NAME.XXXXXXXX.tmp",
+/// or ".NAME.tmp" of earlier versions).
+bool IsTemporaryName(std::string_view name) {
+    constexpr std::string_view kSuffix = ".tmp";
+    return name.size() > 1 + kSuffix.size() && name.front() == '.' &&
+           name.substr(name.size() - kSuffix.size()) == kSuffix;
+}
+
+/// Removes the temporary files that writes of earlier runs left (a crash before the rename: the
+/// real file still holds the last complete write). Anything else at such a name (a folder, a pipe,
+/// a link) is not ours: it is left as it is, named in a warning; writes use other names.
+void RemoveLeftovers(World& world, const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir))
+        if (IsTemporaryName(entry->d_name)) names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const auto& name : names) {
+        const std::string path = folder + "/" + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) continue;
+        if (S_ISREG(st.st_mode)) {
+            ::unlink(path.c_str());
+            continue;
+        }
+        const char* kind = S_ISDIR(st.st_mode) ? "a folder" : S_ISLNK(st.st_mode) ? "a link" : "not a file";
+        world.Logs().Write(LogLevel::Warning, "FILES: '" + path +
+                                                  "' has the name of a temporary file but is " + kind +
+                                                  "; it is left as it is, saves use other names");
+    }
+}
+
+/// Takes the lock of the world's data folder (made already) and, when it gets it, clears leftovers.
+void TakeLock(World& world, DataFolderState& state) {
+    state.lock = FolderLock::None;
+    state.lockFile.reset();
+    const std::string path = state.folder + "/" + Files::kLockFileName;
+    // No link is followed and nothing blocks (a pipe at the name opens at once and is refused below).
+    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | kFlags);
+    auto cannot = [&](const std::string& reason) {
+        world.Logs().Write(LogLevel::Warning, "FILES: cannot lock the data folder '" + state.folder + "' ('" +
+                                                  path + "': " + reason +
+                                                  "); saving goes on without the lock, files that "
+                                                  "earlier runs left are kept");
+    };
+    if (fd < 0) {
+        // A folder that cannot be written (or made): the writes themselves say so.
+        if (errno == EACCES || errno == EROFS || errno == ENOENT || errno == ENOTDIR || errno == ENOSPC ||
+            errno == EDQUOT)
+            return;
+        cannot(Reason(errno));
+        return;
+    }
+    auto lockFile = std::make_shared<LockFile>();
+    lockFile->fd = fd;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        cannot("it is not a regular file");
+        return;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK) {
+            cannot(Reason(errno));
+            return;
+        }
+        state.lock = FolderLock::HeldByOther;
+        world.Logs().Write(LogLevel::Warning,
+                           "FILES: another copy of the game is using the data folder '" + state.folder +
+                               "'; this copy plays on without saving (stored settings and the save file are "
+                               "read, changes are kept until the game ends)");
+        return;
+    }
+    state.lock = FolderLock::Held;
+    state.lockFile = std::move(lockFile);
+    RemoveLeftovers(world, state.folder);
+}
+
+/// Eight random letters and digits for a temporary file's name.
+std::string RandomPart() {
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[8] = {};
+    if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        // No entropy yet (very early boot): the clock and the process still make names that
+        // differ; O_EXCL makes a clash a retry, never a shared file.
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        uint64_t mix = static_cast<uint64_t>(now.tv_nsec) * 0x9E3779B97F4A7C15ull ^
+                       static_cast<uint64_t>(::getpid()) << 32 ^ static_cast<uint64_t>(now.tv_sec);
+        for (auto& b : bytes) {
+            b = static_cast<unsigned char>(mix);
+            mix = mix >> 8 | mix << 56;
+        }
+    }
+    std::string out;
+    for (unsigned char b : bytes) out += kChars[b % (sizeof kChars - 1)];
+    return out;
 }
 
 void SyncFolder(const fs::path& folder) {
@@ -91,12 +214,14 @@ std::string Files::DataFolder(World& world) {
         state.temp->path = buffer.data();
         state.folder = state.temp->path;
         state.ensured = true;
+        state.lock = FolderLock::Held;  // a fresh folder nobody else knows: no lock file needed
     }
     if (!state.ensured) {
         // A folder that cannot be made shows up as a clear error on the first write.
         std::error_code ec;
         fs::create_directories(state.folder, ec);
         state.ensured = true;
+        TakeLock(world, state);
     }
     return state.folder;
 }
@@ -108,6 +233,8 @@ void Files::SetDataFolder(World& world, const std::string& folder) {
     state.folder = (ec ? fs::path(folder) : absolute).lexically_normal().string();
     if (state.folder.size() > 1 && state.folder.back() == '/') state.folder.pop_back();
     state.ensured = false;
+    state.lock = FolderLock::None;
+    state.lockFile.reset();  // the lock of an earlier folder goes with it
 }
 
 void Files::UseUserDataFolder(World& world) {
@@ -116,6 +243,15 @@ void Files::UseUserDataFolder(World& world) {
 
 std::string Files::DataPath(const std::string& fileName) {
     return DataFolder() + "/" + fileName;
+}
+
+bool Files::AnotherCopyOwnsDataFolder() {
+    return AnotherCopyOwnsDataFolder(World::Current());
+}
+
+bool Files::AnotherCopyOwnsDataFolder(World& world) {
+    DataFolder(world);  // the first use takes the lock
+    return StateOf(world).lock == FolderLock::HeldByOther;
 }
 
 bool Files::Exists(const std::string& path) {
@@ -190,11 +326,21 @@ void Files::WriteText(const std::string& path, std::string_view text) {
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     if (!target.has_filename()) throw FileError("cannot write '" + path + "': no file name");
-    // One temporary name per target: a writer killed half-way leaves at most this one file,
-    // which the next write simply replaces.
-    const std::string temp = (folder / ("." + target.filename().string() + ".tmp")).string();
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) Fail("cannot write", path, errno);
+    if (World* world = World::CurrentOrNull()) {
+        const DataFolderState& state = StateOf(*world);
+        if (state.lock == FolderLock::HeldByOther && folder.lexically_normal() == fs::path(state.folder))
+            throw FileError("cannot write '" + path + "': another copy of the game owns the data folder");
+    }
+    // A fresh name each time, created new (O_EXCL: never a file, pipe or link that is already
+    // there), so two writers never share a temporary file and nothing planted at a name is
+    // followed. A writer killed half-way leaves its file for the next start to remove.
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temp = (folder / ("." + target.filename().string() + "." + RandomPart() + ".tmp")).string();
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && (errno != EEXIST || attempt == 16)) Fail("cannot write", path, errno);
+    }
     auto abandon = [&](int error) {
         ::close(fd);
         ::unlink(temp.c_str());
@@ -221,6 +367,26 @@ void Files::WriteText(const std::string& path, std::string_view text) {
         Fail("cannot write", path, error);
     }
     SyncFolder(folder);
+}
+
+std::string Files::AsideName(const std::string& path) {
+    std::string candidate = path + ".damaged";
+    for (int n = 2; Exists(candidate); ++n) candidate = path + ".damaged-" + std::to_string(n);
+    return candidate;
+}
+
+std::string Files::KeepCopyAside(const std::string& path, std::string_view text) {
+    std::string candidate = path + ".damaged";
+    for (int n = 2; Exists(candidate); ++n) {
+        try {
+            if (ReadText(candidate) == text) return candidate;  // kept already
+        } catch (const FileError&) {
+            // Not this one: try the next name.
+        }
+        candidate = path + ".damaged-" + std::to_string(n);
+    }
+    WriteText(candidate, text);
+    return candidate;
 }
 
 bool Files::Delete(const std::string& path) {

@@ -39,13 +39,6 @@ std::map<std::string, int> Parse(const std::string& text) {
     return values;
 }
 
-/// A free name next to the damaged file: prefs.json.damaged, prefs.json.damaged-2, ...
-std::string AsideName(const std::string& path) {
-    std::string candidate = path + ".damaged";
-    for (int n = 2; Files::Exists(candidate); ++n) candidate = path + ".damaged-" + std::to_string(n);
-    return candidate;
-}
-
 void Load(PrefsState& state, const std::string& path) {
     state = PrefsState{};
     state.path = path;
@@ -67,7 +60,14 @@ void Load(PrefsState& state, const std::string& path) {
         problem = e.what();
     }
     state.values.clear();
-    const std::string aside = AsideName(path);
+    if (Files::AnotherCopyOwnsDataFolder()) {
+        // Only the copy that writes the folder moves its files.
+        state.writable = false;
+        Log::Warning("PREFS: stored settings file '" + path + "' is damaged (" + problem +
+                     "); playing on with no stored settings, the file is left as it is");
+        return;
+    }
+    const std::string aside = Files::AsideName(path);
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
     if (ec) {
@@ -90,17 +90,28 @@ PrefsState& Current() {
 }
 
 void Save(PrefsState& state) {
-    if (!state.writable) return;
-    Json json = Json::object();
-    for (const auto& [key, value] : state.values) json[key] = value;
-    try {
-        Files::WriteText(state.path, json.dump(2) + "\n");
-        state.writeFailed = false;
-    } catch (const FileError& e) {
+    // Another copy of the game writes the folder: its warning said this copy does not save.
+    if (!state.writable || Files::AnotherCopyOwnsDataFolder()) return;
+    auto fail = [&](const std::string& why) {
         if (!state.writeFailed)
-            Log::Warning(std::string("PREFS: stored settings not saved (") + e.what() +
+            Log::Warning("PREFS: stored settings not saved (" + why +
                          "); playing on, the values are kept until the game ends");
         state.writeFailed = true;
+    };
+    Json json = Json::object();
+    for (const auto& [key, value] : state.values) json[key] = value;
+    const std::string text = json.dump() + "\n";  // compact: as many keys as possible fit the limit
+    if (text.size() > kMaxFileBytes) {
+        // The reader would refuse the file and set every setting aside: keep the last good one.
+        fail("'" + state.path + "' would be " + std::to_string(text.size()) + " bytes, more than the " +
+             std::to_string(kMaxFileBytes) + " the game reads back; the last saved file is kept");
+        return;
+    }
+    try {
+        Files::WriteText(state.path, text);
+        state.writeFailed = false;
+    } catch (const FileError& e) {
+        fail(e.what());
     }
 }
 

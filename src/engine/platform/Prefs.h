@@ -1,8 +1,9 @@
 #pragma once
 // Prefs: the stored settings, integers by key ("HiScore", "Level", "Level3"), kept in one small
-// JSON file in the data folder and written atomically on every change. A damaged file gets one
-// warning, is set aside under another name (never deleted) and play goes on with no stored keys;
-// a failed write gets one warning and play goes on with the values kept in memory.
+// compact JSON file in the data folder and written atomically on every change. A damaged file gets
+// one warning, is set aside under another name (never deleted) and play goes on with no stored
+// keys; a failed write, or one that would make the file larger than the reader accepts, gets one
+// warning and play goes on with the values kept in memory (the last good file stays).
 
 #include <map>
 #include <string>
