@@ -143,7 +143,8 @@ int ScenarioRunner::Run(const Json& script) {
     frameTime_ = kDefaultFrameTime;
     if (script.contains("frameTime")) {
         const Json& ft = script["frameTime"];
-        if (!ft.is_number() || ft.get<double>() <= 0 || ft.get<double>() > engine::Clock::kMaxFrameTime)
+        // Checked as the float it becomes: 1e-300 is above 0 as a double but 0 as a float.
+        if (!ft.is_number() || !(ft.get<float>() > 0) || ft.get<double>() > engine::Clock::kMaxFrameTime)
             return bad("\"frameTime\" must be a number of seconds above 0 and at most 0.1");
         frameTime_ = ft.get<float>();
     }
@@ -215,6 +216,8 @@ void ScenarioRunner::LoadFile(const Json& step) {
 void ScenarioRunner::Frames(const Json& step) {
     const Json& n = step["frames"];
     if (!n.is_number_integer() || n.get<int64_t>() < 0) throw BadStep("expected a whole number of frames");
+    if (n.get<int64_t>() > kMaxStepFrames)
+        throw BadStep("at most " + std::to_string(kMaxStepFrames) + " frames a step, not " + Show(n));
     StepFrames(static_cast<long>(n.get<int64_t>()));
 }
 
@@ -222,7 +225,12 @@ void ScenarioRunner::Seconds(const Json& step) {
     const Json& s = step["seconds"];
     if (!s.is_number() || s.get<double>() < 0) throw BadStep("expected a number of seconds, 0 or more");
     // Real time: whole frames until at least that much has passed (a hair of slack for rounding).
-    StepFrames(static_cast<long>(std::ceil(s.get<double>() / frameTime_ - 1e-4)));
+    // The count is checked as a double before it becomes an integer.
+    const double frames = std::ceil(s.get<double>() / frameTime_ - 1e-4);
+    if (!(frames <= kMaxStepFrames))
+        throw BadStep("at most " + std::to_string(kMaxStepFrames) + " frames a step, not " + Show(s) +
+                      " seconds");
+    StepFrames(static_cast<long>(frames));
 }
 
 void ScenarioRunner::TimeScale(const Json& step) {
@@ -251,11 +259,11 @@ engine::Vec2 ScenarioRunner::CellPoint(const Json& cell) const {
     double x = 0, y = 0;
     if (!ReadPair(cell, true, x, y)) throw BadStep("a cell is [x, y] in whole numbers, not " + Show(cell));
     Board& board = RequireBoard();
-    const int cx = static_cast<int>(x), cy = static_cast<int>(y);
-    if (cx < 0 || cy < 0 || cx >= board.width || cy >= board.height)
+    // The range is checked on the doubles, before they become integers.
+    if (!(x >= 0 && y >= 0 && x < board.width && y < board.height))
         throw BadStep("cell " + Show(cell) + " is outside the " + std::to_string(board.width) + " x " +
                       std::to_string(board.height) + " board");
-    return BoardWatch::CellPoint(board, cx, cy);
+    return BoardWatch::CellPoint(board, static_cast<int>(x), static_cast<int>(y));
 }
 
 void ScenarioRunner::UntilIdle(const Json& step) {

@@ -27,6 +27,8 @@ class ScenarioRunner {
     static constexpr float kDefaultFrameTime = 1.0f / 60.0f;
     /// Frames a "load" may take to take effect before the run stops.
     static constexpr int kMaxLoadFrames = 120;
+    /// Frames one "frames" or "seconds" step may ask for (about 19 days of play at 60 a second).
+    static constexpr long kMaxStepFrames = 100'000'000;
 
     /// Runs on `world` (made current while a script runs); dumps go to `out`.
     ScenarioRunner(engine::World& world, std::ostream& out);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
@@ -10,7 +11,10 @@ namespace engine {
 
 namespace {
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
-}
+// Steps of one Simulate call, at most: a huge time step (a time scale of millions) plays a
+// bounded number of cycles rather than stalling the frame.
+constexpr int kMaxStepsPerSimulate = 1000;
+}  // namespace
 
 void ParticleSystem::Reflect(Reflector& r) {
     r.Field("duration", duration);
@@ -41,6 +45,13 @@ void ParticleSystem::Reflect(Reflector& r) {
 }
 
 void ParticleSystem::OnCreate() {
+    auto warn = [&](const char* field, const std::string& value, int limit) {
+        Log::Warning("ParticleSystem on '" + Object().Name() + "': '" + field + "' " + value +
+                     " is past the limit of " + std::to_string(limit) + "; the limit is used");
+    };
+    if (maxParticles > kMaxParticles) warn("maxParticles", std::to_string(maxParticles), kMaxParticles);
+    if (rateOverTime > kMaxRateOverTime)
+        warn("rateOverTime", std::to_string(rateOverTime), static_cast<int>(kMaxRateOverTime));
     if (rng_ == 0)
         rng_ = seed != 0 ? static_cast<uint32_t>(seed) : static_cast<uint32_t>(CreationOrder() * 2654435761u);
     if (rng_ == 0) rng_ = 1;
@@ -83,7 +94,8 @@ void ParticleSystem::Stop(bool clear) {
 
 void ParticleSystem::Emit(int count) {
     const Vec3 origin = Object().Position();
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+    const int most = std::min(maxParticles, kMaxParticles);
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < most; ++i) {
         Particle p;
         const float angle = (direction + (Next01() - 0.5f) * spread) * kDegrees;
         const float speed = Vary(startSpeed);
@@ -122,7 +134,7 @@ void ParticleSystem::Simulate(float dt) {
 
     const float cycle = std::max(duration, 0.01f);
     float remaining = dt;
-    while (remaining > 0 && playing_) {
+    for (int steps = 0; remaining > 0 && playing_ && steps < kMaxStepsPerSimulate; ++steps) {
         const float step = std::min(remaining, cycle - time_);
         const float from = time_, to = time_ + step;
         for (size_t i = 0; i < bursts.size() && i < burstDone_.size(); ++i) {
@@ -132,10 +144,12 @@ void ParticleSystem::Simulate(float dt) {
             }
         }
         if (rateOverTime > 0) {
-            emitCarry_ += rateOverTime * step;
-            const int n = static_cast<int>(emitCarry_);
-            emitCarry_ -= static_cast<float>(n);
-            Emit(n);
+            // The carry stays a fraction of a particle; past a full system it is dropped, so the
+            // conversion to int is always in range.
+            emitCarry_ += std::min(rateOverTime, kMaxRateOverTime) * step;
+            const float whole = std::floor(std::min(emitCarry_, static_cast<float>(kMaxParticles)));
+            emitCarry_ = emitCarry_ >= static_cast<float>(kMaxParticles) ? 0 : emitCarry_ - whole;
+            Emit(static_cast<int>(whole));
         }
         time_ = to;
         remaining -= step;

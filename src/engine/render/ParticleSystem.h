@@ -42,6 +42,11 @@ struct Particle {
 
 class ParticleSystem : public Component {
   public:
+    /// Limits on what a scene may ask for: past them the limit is used, with a warning when the
+    /// system is created (the shipped effects use at most 300 particles and 12 a second).
+    static constexpr int kMaxParticles = 10000;
+    static constexpr float kMaxRateOverTime = 10000;
+
     /// Length of one cycle in seconds; bursts and rate emission happen within it.
     float duration = 1;
     bool looping = false;

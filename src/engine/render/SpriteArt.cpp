@@ -142,6 +142,14 @@ bool ParseShape(const Json& j, int width, int height, Shape& s, std::string& err
         if (!j[key].is_number()) throw std::runtime_error(std::string("'") + key + "' must be a number");
         return j[key].get<float>();
     };
+    // A whole number from lo to hi; the range is checked on the float, before it is converted.
+    auto whole = [&](const char* key, int def, int lo, int hi) -> int {
+        const float v = num(key, static_cast<float>(def));
+        if (!(v >= static_cast<float>(lo) && v < static_cast<float>(hi) + 1))
+            throw std::runtime_error(std::string("'") + key + "' must be from " + std::to_string(lo) +
+                                     " to " + std::to_string(hi));
+        return static_cast<int>(v);
+    };
     auto vec = [&](const char* key, P def) -> P {
         if (!j.contains(key)) return def;
         P out;
@@ -180,6 +188,9 @@ bool ParseShape(const Json& j, int width, int height, Shape& s, std::string& err
             s.kind = Shape::Polygon;
             if (!j.contains("points") || !j["points"].is_array() || j["points"].size() < 3)
                 throw std::runtime_error("'points' must list at least three [x, y] points");
+            if (j["points"].size() > SpriteArt::kMaxPolygonPoints)
+                throw std::runtime_error("'points' lists " + std::to_string(j["points"].size()) +
+                                         " points; at most " + std::to_string(SpriteArt::kMaxPolygonPoints));
             for (const auto& v : j["points"]) {
                 P p;
                 if (!ReadVec(v, p)) throw std::runtime_error("'points' must list [x, y] points");
@@ -187,14 +198,12 @@ bool ParseShape(const Json& j, int width, int height, Shape& s, std::string& err
             }
         } else if (type == "regular") {
             s.kind = Shape::Polygon;
-            const int sides = static_cast<int>(num("sides", 6));
-            if (sides < 3 || sides > 64) throw std::runtime_error("'sides' must be from 3 to 64");
+            const int sides = whole("sides", 6, 3, 64);
             s.points = RegularPoints(s.center, num("radius", std::min(width, height) * 0.5f), sides,
                                      num("rotation", 0));
         } else if (type == "star") {
             s.kind = Shape::Polygon;
-            const int points = static_cast<int>(num("points", 5));
-            if (points < 2 || points > 64) throw std::runtime_error("'points' must be from 2 to 64");
+            const int points = whole("points", 5, 2, 64);
             const float outer = num("radius", std::min(width, height) * 0.5f);
             s.points = StarPoints(s.center, outer, num("inner", outer * 0.45f), points, num("rotation", 0));
         } else if (type == "ring") {
@@ -398,15 +407,31 @@ bool SpriteArt::AddDescription(const std::string& name, const Json& d, const std
             return false;
         }
         // Shapes with mistakes are reported and left out; the others are drawn.
+        // So are shapes past the drawing budget: every shape costs the sprite's area once, a
+        // polygon once for each point.
         Json good = Json::array();
+        double work = 0;
         for (size_t i = 0; i < d["shapes"].size(); ++i) {
             Shape s;
             std::string error;
-            if (ParseShape(d["shapes"][i], w, h, s, error))
-                good.push_back(d["shapes"][i]);
-            else
-                Log::Error(where + ", shapes[" + std::to_string(i) + "]: " + error +
-                           "; the shape is left out");
+            if (ParseShape(d["shapes"][i], w, h, s, error)) {
+                const double cost =
+                    static_cast<double>(w) * h * static_cast<double>(std::max<size_t>(1, s.points.size()));
+                if (work + cost <= kMaxDrawWork) {
+                    work += cost;
+                    good.push_back(d["shapes"][i]);
+                    continue;
+                }
+                const size_t rest = d["shapes"].size() - i - 1;
+                Log::Error(where + ", shapes[" + std::to_string(i) +
+                           "]: the shapes pass the drawing limit (width x height for each shape, a polygon's "
+                           "for each point, at most " +
+                           std::to_string(static_cast<long long>(kMaxDrawWork)) + "); it" +
+                           (rest ? " and the " + std::to_string(rest) + " after it are" : " is") +
+                           " left out");
+                break;
+            }
+            Log::Error(where + ", shapes[" + std::to_string(i) + "]: " + error + "; the shape is left out");
         }
         checked["shapes"] = good;
     }

@@ -1,0 +1,155 @@
+// Values that are each of the right type but ask for unbounded work or memory, or that would
+// convert from float to integer with undefined behaviour, are refused or clamped with a message:
+// no accepted input takes the game past a bounded amount of memory or stalls a frame.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteArt.h"
+#include "tools/ScenarioRunner.h"
+#include "tools/ToolWorld.h"
+
+using namespace engine;
+
+namespace {
+
+/// Shape text repeated `n` times, comma separated.
+std::string Repeat(const std::string& item, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += (i ? "," : "") + item;
+    return out;
+}
+
+std::string AllLines(World& world) {
+    std::string out;
+    for (const auto& line : world.Logs().Lines()) out += line.text + "\n";
+    return out;
+}
+
+}  // namespace
+
+TEST(BoundedWork, ScenarioNumbersPastTheirRangeAreRefusedBeforeConversion) {
+    struct Case {
+        std::string steps;  // after loading Level1
+        std::string frameTime;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"frames": 1})", "1e-300", "\"frameTime\" must be a number of seconds above 0"},
+        {R"({"seconds": 1e300})", "0.02", "at most 100000000 frames a step"},
+        {R"({"seconds": 1e30})", "1e-38", "at most 100000000 frames a step"},
+        {R"({"frames": 100000001})", "0.02", "at most 100000000 frames a step"},
+        {R"({"swap": [[18446744073709551615, 0], [0, 0]]})", "0.02", "is outside the"},
+        {R"({"swap": [[0, -9223372036854775808], [0, 0]]})", "0.02", "is outside the"},
+        {R"({"swap": [[0, 0], [9223372036854775807, 0]]})", "0.02", "is outside the"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        auto world = MakeToolWorld({});
+        std::ostringstream out;
+        ScenarioRunner runner(*world, out);
+        const std::string script = R"({"frameTime": )" + c.frameTime +
+                                   R"(, "steps": [{"load": "Level1"}, {"frames": 2}, )" + c.steps + "]}";
+        EXPECT_EQ(runner.RunText(script, "bounds.json"), ScenarioRunner::kBadScript);
+        EXPECT_NE(runner.Error().find(c.message), std::string::npos) << runner.Error();
+    }
+}
+
+TEST(BoundedWork, SpriteShapesPastTheirLimitsAreLeftOutWithAMessage) {
+    const std::string circle = R"({"type": "circle", "radius": 900, "soft": 40})";
+    const std::string point = "[1, 1]";
+    struct Case {
+        std::string shapes;
+        const char* message;  // "" for none
+    };
+    const Case cases[] = {
+        {R"({"type": "regular", "sides": 1e10})", "'sides' must be from 3 to 64"},
+        {R"({"type": "regular", "sides": -1e10})", "'sides' must be from 3 to 64"},
+        {R"({"type": "star", "points": -1e10})", "'points' must be from 2 to 64"},
+        {R"({"type": "star", "points": 7.9})", ""},  // 7 points, 14 corners
+        {R"({"type": "polygon", "points": [[0, 0], [9, 0], )" + Repeat(point, 1023) + "]}",
+         "'points' lists 1025 points; at most 1024"},
+        // 15 shapes of 2048 x 2048 are within the drawing limit, the 16th passes it.
+        {Repeat(circle, 16),
+         "shapes[15]: the shapes pass the drawing limit (width x height for each shape, a polygon's for each "
+         "point, at most 64000000); it is left out"},
+        {Repeat(circle, 3000),
+         "shapes[15]: the shapes pass the drawing limit (width x height for each shape, a polygon's for each "
+         "point, at most 64000000); it and the 2984 after it are left out"},
+        {R"({"type": "polygon", "points": [[0, 0], [9, 0], )" + Repeat(point, 14) + "]}",
+         "shapes[0]: the shapes pass the drawing limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shapes.substr(0, 80));
+        World world;
+        world.Logs().SetEcho(false);
+        SpriteArt art;
+        art.LoadText(R"({"s": {"size": [2048, 2048], "shapes": [)" + c.shapes + "]}}", "big.json");
+        ASSERT_TRUE(art.HasSprite("s"));
+        const std::string lines = AllLines(world);
+        if (*c.message == 0) {
+            EXPECT_EQ(lines, "");
+        } else {
+            EXPECT_NE(lines.find(std::string("'s' in big.json, ") + "shapes["), std::string::npos) << lines;
+            EXPECT_NE(lines.find(c.message), std::string::npos) << lines;
+        }
+        EXPECT_LE(world.Logs().Lines().size(), 1u) << "one message for a sprite";
+    }
+}
+
+TEST(BoundedWork, ParticleCountsAndRatesPastTheirLimitsAreClampedWithAWarning) {
+    struct Case {
+        int maxParticles;
+        float rateOverTime;
+        int burst;
+        const char* warning;  // "" for none
+        size_t after;         // particles after half a second
+    };
+    const Case cases[] = {
+        {2147483647, 0, 2147483647, "'maxParticles' 2147483647", ParticleSystem::kMaxParticles},
+        {2147483647, 1e9f, 0, "'rateOverTime'", ParticleSystem::kMaxParticles / 2},
+        {300, 3e38f, 0, "'rateOverTime'", 300},
+        {300, 0, 2147483647, "", 300},
+        {5, 0, 3, "", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxParticles);
+        World world;
+        world.Logs().SetEcho(false);
+        SceneObject* sparks = world.CreateObject("Sparks");
+        sparks->SetActive(false);  // created, and played, once its fields are set
+        auto* ps = sparks->AddComponent<ParticleSystem>();
+        ps->maxParticles = c.maxParticles;
+        ps->rateOverTime = c.rateOverTime;
+        ps->startLifetime = 10;
+        ps->duration = 10;
+        if (c.burst) ps->bursts = {{0, c.burst}};
+        sparks->SetActive(true);
+        const std::string lines = AllLines(world);
+        if (*c.warning == 0) {
+            EXPECT_EQ(lines, "");
+        } else {
+            EXPECT_NE(lines.find(std::string("ParticleSystem on 'Sparks': ") + c.warning), std::string::npos)
+                << lines;
+        }
+        for (int i = 0; i < 25; ++i) ps->Simulate(0.02f);
+        EXPECT_EQ(ps->ParticleCount(), c.after);
+    }
+}
+
+TEST(BoundedWork, AHugeTimeStepPlaysABoundedNumberOfCycles) {
+    World world;
+    auto* ps = world.CreateObject("Loop")->AddComponent<ParticleSystem>();
+    ps->looping = true;
+    ps->duration = 0.01f;
+    ps->bursts = {{0.005f, 1}};
+    ps->startLifetime = 3e38f;
+    ps->Play();
+    ps->Simulate(1e30f);  // 1e32 cycles asked for; returns at once
+    EXPECT_GT(ps->ParticleCount(), 0u);
+    EXPECT_LE(ps->ParticleCount(), 1000u);
+}
