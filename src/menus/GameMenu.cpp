@@ -6,7 +6,12 @@
 namespace LevelManagement {
 
 void GameMenu::OnStart() {
+    _started = true;
     Object().SetActive(false);
+}
+
+void GameMenu::OnOpened() {
+    if (_started) Object().SetActive(false);
 }
 
 void GameMenu::Reflect(engine::Reflector& r) {

@@ -1,6 +1,7 @@
 #pragma once
-// GameMenu: the in-game menu with the pause button. It hides itself the first time it is opened and
-// the level shows it (Aparece) when play begins.
+// GameMenu: the in-game menu with the pause button. It hides itself each time it is opened and the
+// level shows it (Aparece) when play begins, so a level that never calls Aparece keeps its own
+// pause control on every trip.
 
 #include "menus/Menu.h"
 
@@ -10,6 +11,8 @@ class GameMenu : public Menu<GameMenu> {
   public:
     /// On first activation: hides its own object.
     void OnStart() override;
+    /// Every later opening hides it again (the first one is hidden by OnStart).
+    void OnOpened() override;
     void Reflect(engine::Reflector& r) override;
 
     /// Shows the menu.
@@ -18,6 +21,9 @@ class GameMenu : public Menu<GameMenu> {
     void OnPausePressed();
     /// The back key during play pauses the game.
     void OnBackKey() override { OnPausePressed(); }
+
+  private:
+    bool _started = false;
 };
 
 }  // namespace LevelManagement

@@ -29,6 +29,8 @@ class Menu<void> : public engine::Component {
     virtual void OnBackPressed();
     /// The phone's back key (Escape) while this menu is the visible top: the screen's back control.
     virtual void OnBackKey() { OnBackPressed(); }
+    /// Called by the menu manager each time this menu has been pushed and shown.
+    virtual void OnOpened() {}
     void Reflect(engine::Reflector& r) override;
 };
 

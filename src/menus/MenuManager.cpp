@@ -78,10 +78,23 @@ void MenuManager::OpenMenu(Menu<>* menuInstance) {
         engine::Log::Info("MENUMANAGER OpenMenu ERROR: invalid menu");
         return;
     }
+    DropEntriesBeneathTheMainMenu(menuInstance);
     for (auto it = _menuStack.rbegin(); it != _menuStack.rend(); ++it)
         if (Menu<>* menu = it->Get()) menu->Object().SetActive(false);
     menuInstance->Object().SetActive(true);
     _menuStack.emplace_back(menuInstance);
+    menuInstance->OnOpened();
+}
+
+void MenuManager::DropEntriesBeneathTheMainMenu(const Menu<>* opening) {
+    if (_menuStack.size() < 2) return;
+    const Menu<>* main = MainMenu::Instance();
+    if (!main || _menuStack.back().Get() != main) return;
+    // The main menu pushed onto itself once (the return from a level) keeps what lies beneath;
+    // any other opening over the main menu starts a new trip from it.
+    const bool mainBeneath = _menuStack[_menuStack.size() - 2].Get() == main;
+    if (opening == main && !mainBeneath) return;
+    _menuStack.erase(_menuStack.begin(), _menuStack.end() - 1);
 }
 
 void MenuManager::CloseMenu() {

@@ -34,7 +34,10 @@ class MenuManager : public engine::Component {
     void Reflect(engine::Reflector& r) override;
 
     /// Hides every menu on the stack and shows `menuInstance` on top (pushed even when it is
-    /// already on the stack).
+    /// already on the stack). Opening a menu over the main menu first drops the entries beneath
+    /// the main menu (they can no longer be reached: the main menu's back action quits), except
+    /// for the main menu pushed onto a single main menu, so the stack stays bounded over any
+    /// number of trips between the menus and the levels.
     void OpenMenu(Menu<>* menuInstance);
     /// Hides and removes the top menu and shows the one beneath it.
     void CloseMenu();
@@ -48,6 +51,9 @@ class MenuManager : public engine::Component {
 
   private:
     void InitializeMenus();
+    /// With the main menu on top, leaves it alone on the stack before `opening` is pushed
+    /// (see OpenMenu).
+    void DropEntriesBeneathTheMainMenu(const Menu<>* opening);
     /// The back key: the visible top menu's back control; false when no menu is shown.
     bool OnBackKey();
 

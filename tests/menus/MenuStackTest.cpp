@@ -92,6 +92,77 @@ TEST(MenuStack, OpeningAndClosingFollowTheStack) {
     }
 }
 
+TEST(MenuStack, OpeningOverTheMainMenuStartsFromItSoTheStackStaysBounded) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        Names stack;
+    };
+    // A trip to a level and back, as the level selection and the pause menu make it.
+    auto trip = [] {
+        LevelSelectMenu::Open();
+        GameMenu::Open();
+        PauseMenu::Open();
+        MainMenu::Open();
+        MainMenu::Open();
+    };
+    const Case cases[] = {
+        {"one trip keeps everything beneath the main menu pushed twice",
+         trip,
+         {"MainMenu", "LevelSelectMenu", "GameMenu", "PauseMenu", "MainMenu", "MainMenu"}},
+        {"the next opening over the main menu starts from it",
+         [&] {
+             trip();
+             LevelSelectMenu::Open();
+         },
+         {"MainMenu", "LevelSelectMenu"}},
+        {"twenty trips end as one did",
+         [&] {
+             for (int i = 0; i < 20; ++i) trip();
+         },
+         {"MainMenu", "LevelSelectMenu", "GameMenu", "PauseMenu", "MainMenu", "MainMenu"}},
+        {"the main menu pushed onto itself again and again keeps two entries",
+         [] {
+             for (int i = 0; i < 5; ++i) MainMenu::Open();
+         },
+         {"MainMenu", "MainMenu"}},
+        {"a menu opened twice over another menu is still pushed twice",
+         [] {
+             SettingsMenu::Open();
+             CreditsScreen::Open();
+             CreditsScreen::Open();
+         },
+         {"MainMenu", "SettingsMenu", "CreditsScreen", "CreditsScreen"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MenuGame game;
+        game.MakeManager();
+        c.act();
+        EXPECT_EQ(game.StackNames(), c.stack);
+        EXPECT_EQ(game.VisibleMenus(), Names{c.stack.back()});
+    }
+}
+
+TEST(MenuStack, TheInGameMenuIsHiddenOnEveryOpeningUntilItIsShown) {
+    MenuGame game;
+    game.MakeManager();
+    for (int opening = 1; opening <= 3; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        LevelSelectMenu::Open();
+        GameMenu::Open();
+        game.world.Step(kFrame);
+        EXPECT_EQ(game.StackNames(), (Names{"MainMenu", "LevelSelectMenu", "GameMenu"}));
+        EXPECT_EQ(game.VisibleMenus(), Names{});
+        GameMenu::Instance()->Aparece();
+        EXPECT_EQ(game.VisibleMenus(), Names{"GameMenu"});
+        GameMenu::Instance()->OnPausePressed();
+        PauseMenu::Instance()->OnResumePressed();  // closing the pause menu shows it again
+        EXPECT_EQ(game.VisibleMenus(), Names{"GameMenu"});
+        MainMenu::Open();
+    }
+}
+
 TEST(MenuStack, AMissingMenuIsReportedAndLeavesTheStackAsItWas) {
     MenuGame game;
     MenuManager* manager = game.MakeManager();

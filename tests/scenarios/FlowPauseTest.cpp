@@ -7,6 +7,7 @@
 #include "FlowPlayer.h"
 #include "game/LevelGoal.h"
 #include "game/Timer.h"
+#include "menus/GameMenu.h"
 
 namespace {
 
@@ -134,7 +135,16 @@ TEST(FlowPause, WithTheInGameMenuShowingTheBackKeyOpensThePauseMenu) {
             ASSERT_TRUE(p.WaitForScene("MainMenu"));
             continue;
         }
-        // Shown at once later, over the level's own pause button: pausing opens the pause menu.
+        // Hidden on every later opening too: the level's own panel pauses and resumes.
+        EXPECT_EQ(p.VisibleMenus(), std::vector<std::string>{});
+        p.Tap("PauseButton");
+        EXPECT_NE(p.world.FindObject("PausePanel"), nullptr);
+        EXPECT_EQ(p.VisibleMenus(), std::vector<std::string>{});
+        p.Tap("Resume");
+        EXPECT_EQ(engine::Time::TimeScale(), 1);
+        // Once a scene shows the in-game menu (its scene call to Aparece), the menu takes the back
+        // key and its pause button opens the pause menu.
+        LevelManagement::GameMenu::Instance()->Aparece();
         EXPECT_EQ(p.VisibleMenus(), std::vector<std::string>{"GameMenu"});
         p.Key(engine::Key::Escape);
         EXPECT_EQ(engine::Time::TimeScale(), 0);
