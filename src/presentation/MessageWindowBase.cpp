@@ -14,6 +14,7 @@ void MessageWindowBase::Reflect(Reflector& r) {
     r.Field("goalIcon", goalIcon);
     r.Field("goalImage", goalImage);
     r.Field("goalText", goalText);
+    r.Field("goalImageFollowsCaption", goalImageFollowsCaption);
     r.Method("ShowWinMessage", &MessageWindowBase::ShowWinMessage);
     r.Method("ShowLoseMessage", &MessageWindowBase::ShowLoseMessage);
     r.Method("ShowScoreMessage", &MessageWindowBase::ShowScoreMessage);
@@ -49,7 +50,7 @@ void MessageWindowBase::ShowWinMessage() {
 }
 
 void MessageWindowBase::ShowLoseMessage() {
-    ShowMessage(loseIcon, "Level\nfalid", "ok");
+    ShowMessage(loseIcon, "Level\nfailed", "ok");
 }
 
 void MessageWindowBase::ShowGoal(const std::string& caption, const AssetRef<Sprite>& icon) {
@@ -61,9 +62,12 @@ void MessageWindowBase::ShowGoalCaption(const std::string& caption, int offsetX,
     Text* text = goalText.Get();
     if (!text) return;
     text->text = caption;
-    if (RectTransform* rect = text->Object().Rect())
-        rect->anchoredPosition =
-            rect->anchoredPosition + Vec2{static_cast<float>(offsetX), static_cast<float>(offsetY)};
+    const Vec2 offset{static_cast<float>(offsetX), static_cast<float>(offsetY)};
+    if (RectTransform* rect = text->Object().Rect()) rect->anchoredPosition = rect->anchoredPosition + offset;
+    if (!goalImageFollowsCaption) return;
+    if (Image* image = goalImage.Get())
+        if (RectTransform* rect = image->Object().Rect())
+            rect->anchoredPosition = rect->anchoredPosition + offset;
 }
 
 void MessageWindowBase::ShowGoalImage(const AssetRef<Sprite>& icon) {

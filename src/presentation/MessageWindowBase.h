@@ -24,6 +24,9 @@ class MessageWindowBase : public engine::Component {
     engine::AssetRef<engine::Sprite> goalIcon;
     engine::Ref<engine::Image> goalImage;
     engine::Ref<engine::Text> goalText;
+    /// When set, a caption offset moves the goal picture too, so a picture placed beside its
+    /// caption stays beside it (the loss caption is raised above the goal's place).
+    bool goalImageFollowsCaption = false;
 
     void Reflect(engine::Reflector& r) override;
     /// Takes the canvas group of its object (adding one when the scene gives none).
@@ -38,11 +41,12 @@ class MessageWindowBase : public engine::Component {
     void ShowScoreMessage(int scoreGoal);
     /// "Level" over "complete", with the win icon and "ok".
     void ShowWinMessage();
-    /// "Level" over "falid", with the lose icon and "ok".
+    /// "Level" over "failed", with the lose icon and "ok".
     void ShowLoseMessage();
     /// Shows a non-empty caption in place and, when given, the goal picture.
     void ShowGoal(const std::string& caption = "", const engine::AssetRef<engine::Sprite>& icon = nullptr);
-    /// Sets the caption and moves it by the offset from where it stands now.
+    /// Sets the caption and moves it (and the goal picture, when it follows the caption) by the
+    /// offset from where it stands now.
     void ShowGoalCaption(const std::string& caption = "", int offsetX = 0, int offsetY = 0);
     /// Shows the goal picture, or hides it when no icon is given.
     void ShowGoalImage(const engine::AssetRef<engine::Sprite>& icon = nullptr);

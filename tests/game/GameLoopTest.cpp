@@ -69,11 +69,11 @@ TEST_F(GameLoop, AMovesLevelCountsClearingSwapsAndIsLostAtTheLastMove) {
     ClearingSwap();
     EXPECT_EQ(movesText->text, "0");
     EXPECT_TRUE(game->IsGameOver());
-    EXPECT_NE(window->messageText->text, "Level\nfalid");  // shown after swapTime and 0.5 s
+    EXPECT_NE(window->messageText->text, "Level\nfailed");  // shown after swapTime and 0.5 s
 
     Seconds(1);
     EXPECT_FALSE(game->IsWinner());
-    EXPECT_EQ(window->messageText->text, "Level\nfalid");
+    EXPECT_EQ(window->messageText->text, "Level\nfailed");
     EXPECT_EQ(window->buttonText->text, "ok");
     EXPECT_EQ(window->goalText->text, "Out of moves!");
     EXPECT_EQ(window->goalText->Object().Rect()->anchoredPosition, (Vec2{0, 70}));

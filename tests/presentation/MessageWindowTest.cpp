@@ -68,7 +68,7 @@ TEST_F(Windows, EachMessageSetsItsIconTextAndButtonCaption) {
         {[&] { window->ShowScoreMessage(3000); }, "goal", "Score goal \n3000", "Start"},
         {[&] { window->ShowScoreMessage(-5); }, "goal", "Score goal \n-5", "Start"},
         {[&] { window->ShowWinMessage(); }, "win", "Level\ncomplete", "ok"},
-        {[&] { window->ShowLoseMessage(); }, "lose", "Level\nfalid", "ok"},
+        {[&] { window->ShowLoseMessage(); }, "lose", "Level\nfailed", "ok"},
     };
     for (const Case& c : cases) {
         c.show();
@@ -121,6 +121,17 @@ TEST_F(Windows, CaptionOffsetsAddUp) {
     EXPECT_EQ(window->goalText->Object().Rect()->anchoredPosition, (Vec2{10, 160}));
     window->ShowGoalCaption("left", -4, 0);
     EXPECT_EQ(window->goalText->Object().Rect()->anchoredPosition, (Vec2{6, 160}));
+    EXPECT_EQ(window->goalImage->Object().Rect()->anchoredPosition, (Vec2{0, 0}));  // stays put
+}
+
+TEST_F(Windows, AGoalImageThatFollowsItsCaptionMovesByEachOffsetToo) {
+    window->goalImageFollowsCaption = true;
+    window->goalImage->Object().Rect()->anchoredPosition = {-170, 20};
+    window->ShowGoal("20 Moves", Icon("moves"));  // no offset: neither moves
+    window->ShowGoalCaption("Out of moves!", 0, 70);
+    window->ShowGoalCaption("Out of moves!", 5, 70);
+    EXPECT_EQ(window->goalText->Object().Rect()->anchoredPosition, (Vec2{15, 160}));
+    EXPECT_EQ(window->goalImage->Object().Rect()->anchoredPosition, (Vec2{-165, 160}));
 }
 
 TEST_F(Windows, MissingLabelsAreSkippedQuietly) {

@@ -65,7 +65,7 @@ void ExpectResultWindowAndReload(engine::World& world, bool won, LevelCounter co
     EXPECT_EQ(OnScreen(ui->messageWindow2.Get()), won);
     EXPECT_EQ(OnScreen(ui->messageWindow.Get()), !won);
     if (!won) {
-        EXPECT_EQ(Text(ui->messageWindow->messageText), "Level\nfalid");
+        EXPECT_EQ(Text(ui->messageWindow->messageText), "Level\nfailed");
         EXPECT_EQ(Text(ui->messageWindow->goalText),
                   counter == LevelCounter::Timer ? "Out of time!" : "Out of moves!");
     }

@@ -17,6 +17,8 @@
 #include "engine/render/Camera.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/Match3Types.h"
 #include "presentation/MoveHint.h"
 #include "tools/BotGame.h"
@@ -93,4 +95,23 @@ TEST_F(Screenshot, TheWinWindow) {
     ASSERT_TRUE(result.won);
     test->StepSeconds(1);
     Shoot("win");
+}
+
+TEST_F(Screenshot, TheLoseWindowWithItsIconBesideItsCaption) {
+    World& world = test->GetWorld();
+    ASSERT_TRUE(test->LoadScene("Level2"));  // a timed level: left alone it runs out of time
+    test->Step(60);
+    world.FindObject("StartButton")->GetComponent<Button>()->Press();
+    test->StepSeconds(70);
+    const Text* message = world.FindObject("Message")->GetComponent<Text>();
+    ASSERT_EQ(message->text, "Level\nfailed");
+    Shoot("lose");
+
+    // The cross and the caption share a centre line, the cross just left of the caption's text.
+    const RectF icon = world.FindObject("GoalImage")->Rect()->CanvasRect();
+    const Text* caption = world.FindObject("GoalText")->GetComponent<Text>();
+    ASSERT_EQ(caption->text, "Out of time!");
+    const RectF text = caption->Object().Rect()->CanvasRect();
+    EXPECT_NEAR(icon.y + icon.height / 2, text.y + text.height / 2, 1.0f);
+    EXPECT_LT(icon.x + icon.width, text.x + text.width / 2);
 }

@@ -492,7 +492,9 @@ def level(entry):
             {"type": "MessageWindow", "fields": {"messageText": {"id": msg}, "buttonText": {"id": btn},
                 "goalText": {"id": goal_txt}, "goalImage": {"id": goal_img}, "collectionGoalLayout": {"id": win_row},
                 "movesIcon": "ui_round", "timerIcon": "ui_clock", "collectIcon": "collectible", "goalFailedIcon": "ui_lock",
-                "winIcon": "ui_star", "loseIcon": "ui_lock", "goalIcon": "ui_star"}},
+                "winIcon": "ui_star", "loseIcon": "ui_lock", "goalIcon": "ui_star",
+                # The loss caption is raised above the goal's place; its icon goes with it.
+                "goalImageFollowsCaption": True}},
             {"type": "RectXformMover", "fields": {"startPosition": [0, -1600, 0], "onscreenPosition": [0, 0, 0], "endPosition": [0, 1600, 0], "timeToMove": 0.5}}],
          "children": [label("Message", "", 0, 220, 680, 160, oid=msg, size=48),
             {"id": goal_img, "name": "GoalImage", "components": [image(None, raycastTarget=False), rect(-170, 20, 110, 110)]},
