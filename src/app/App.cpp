@@ -79,12 +79,18 @@ int RunHeadless(World& world, const AppOptions& o, Clock::time_point start) {
 }
 
 int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
+    // Without a display SDL would fall back to an invisible window, after its display probes
+    // print their own complaints; say so once and run headless instead.
+    if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr,
+                     "match3: no display (neither DISPLAY nor WAYLAND_DISPLAY is set): running headless\n");
+        return RunHeadless(world, o, start);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "match3: no display (%s): running headless\n", SDL_GetError());
         return RunHeadless(world, o, start);
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) { /* SdlAudio reports it once */
-    }
+    SdlAudio::StartAudio();  // without a device, SdlAudio says so once
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // Without this, SDL backs a software window with a GPU texture (loading a GL driver).
     if (!o.gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

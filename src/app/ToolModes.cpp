@@ -25,7 +25,8 @@ std::string ToolFlagProblem(const AppOptions& o) {
     if (o.games && !o.autoplay && !o.report) return "--games goes with --autoplay or --report";
     if (o.json && !o.report) return "--json goes with --report";
     // The tools run on worlds that are never drawn: a picture asked of them could only be blank.
-    if (!o.screenshot.empty() && modes > 0) return "--screenshot does not go with --script, --autoplay or --report";
+    if (!o.screenshot.empty() && modes > 0)
+        return "--screenshot does not go with --script, --autoplay or --report";
     return "";
 }
 

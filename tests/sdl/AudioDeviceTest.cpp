@@ -1,9 +1,16 @@
 // The sound output: without an audio device the game plays silently after one information line;
-// with one (SDL's dummy driver) each frame tops the device's queue up with the mix.
+// with one (SDL's dummy driver) each frame tops the device's queue up with the mix. The sound
+// library's own console messages never show: ALSA on a machine without a sound card says nothing.
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/backend/sdl/SdlAudio.h"
@@ -42,4 +49,33 @@ TEST(AudioDevice, TheDummyDeviceIsFedWithTheMix) {
         EXPECT_TRUE(world.Logs().Lines().empty());
     }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+TEST(AudioDevice, TheAlsaDriverWithoutASoundCardPrintsNothingOfItsOwn) {
+    // Everything written to the process's error stream while the ALSA driver starts and fails (on
+    // a machine with a card it opens and has nothing to say either).
+    std::fflush(stderr);
+    const std::string path = ::testing::TempDir() + "alsa_stderr.txt";
+    std::FILE* capture = std::fopen(path.c_str(), "w");
+    ASSERT_NE(capture, nullptr);
+    const int saved = dup(STDERR_FILENO);
+    dup2(fileno(capture), STDERR_FILENO);
+    SDL_setenv("SDL_AUDIODRIVER", "alsa", 1);
+    {
+        World world;
+        world.Logs().SetEcho(false);
+        SdlAudio::StartAudio();
+        SdlAudio audio;
+        audio.Pump(world);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::fclose(capture);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().find("ALSA lib"), std::string::npos) << text.str();
 }

@@ -1,11 +1,39 @@
 #include "engine/backend/sdl/SdlAudio.h"
 
+#include <dlfcn.h>
+
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
+
+namespace {
+
+// ALSA's error handler type (alsa/error.h), declared here so the game needs no ALSA headers.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt,
+                                  ...);
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Points ALSA's error messages at a handler that drops them. SDL loads ALSA at run time, so the
+// library is looked up the same way (the very copy SDL will use); without ALSA nothing is done.
+// The library stays loaded: the handler must outlive every use of it.
+void SilenceAlsaErrors() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&IgnoreAlsaError);
+}
+
+}  // namespace
+
+bool SdlAudio::StartAudio() {
+    SilenceAlsaErrors();
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
 
 SdlAudio::SdlAudio() {
     SDL_AudioSpec want{};
