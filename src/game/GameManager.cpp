@@ -31,6 +31,7 @@ void SlideOn(Component* window) {
 }  // namespace
 
 void GameManager::Reflect(Reflector& r) {
+    r.Field("hideWhenOver", hideWhenOver);
     r.Method("BeginGame", &GameManager::BeginGame);
     r.Method("ReloadScene", &GameManager::ReloadScene);
     r.Method("UpdateMoves", &GameManager::UpdateMoves);
@@ -116,6 +117,9 @@ Routine GameManager::PlayGameRoutine() {
         if (!goal) co_return;
         m_isGameOver = goal->IsGameOver();
         m_isWinner = goal->IsWinner();
+        if (m_isGameOver)
+            for (const Ref<SceneObject>& control : hideWhenOver)
+                if (control) control->SetActive(false);
         co_await NextFrame{};
     }
 }

@@ -7,6 +7,11 @@
 // A game manager without a level goal on its object (one a lookup made for a board on its own)
 // logs one warning and stays idle: no game loop, no moves or time; cleared pieces still score
 // and play their sounds.
+//
+// Controls the scene lists in `hideWhenOver` (the pause button) are hidden as soon as the level
+// is over, so nothing opens over the result window.
+
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
@@ -19,6 +24,9 @@ class LevelGoalCollected;
 
 class GameManager : public Singleton<GameManager> {
   public:
+    /// Scene objects deactivated the moment the level is over (none unless the scene lists them).
+    std::vector<engine::Ref<engine::SceneObject>> hideWhenOver;
+
     void Reflect(engine::Reflector& r) override;
     /// On creation: the singleton step, then finds its level goal and the scene's board.
     void OnCreate() override;

@@ -87,6 +87,7 @@ void PauseMenu::OnQuitPressed() {
 void Pause2::Reflect(engine::Reflector& r) {
     r.Field("buttons", buttons);
     r.Field("img", img);
+    r.Field("pauseControl", pauseControl);
     r.Method("Pause", &Pause2::Pause);
     r.Method("OnResumePressed", &Pause2::OnResumePressed);
     r.Method("OnRestartPressed", &Pause2::OnRestartPressed);
@@ -98,6 +99,8 @@ void Pause2::OnCreate() {
         MenuManager* manager = MenuManager::Instance();
         if (manager && manager->TopVisibleMenu()) return false;
         if (!Object().ActiveInHierarchy()) return false;
+        const bool paused = engine::Time::TimeScale() == 0;
+        if (!paused && pauseControl && !pauseControl->ActiveInHierarchy()) return false;
         Pause();
         return true;
     });

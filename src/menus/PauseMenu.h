@@ -37,7 +37,8 @@ class PauseMenu : public Menu<PauseMenu> {
 // started, with or without the menus.
 class Pause2 : public engine::Component {
   public:
-    /// On creation: the back key toggles the pause while no menu is showing (menus keep it).
+    /// On creation: the back key toggles the pause while no menu is showing (menus keep it). With
+    /// a `pauseControl` set, the back key pauses only while that control shows (it always resumes).
     void OnCreate() override;
     void Reflect(engine::Reflector& r) override;
 
@@ -51,6 +52,8 @@ class Pause2 : public engine::Component {
 
     std::vector<engine::Ref<engine::Button>> buttons;
     engine::Ref<engine::Image> img;
+    /// The control that pauses (none: the back key always may).
+    engine::Ref<engine::SceneObject> pauseControl;
 };
 
 }  // namespace LevelManagement

@@ -2,7 +2,8 @@
 // hidden in-game menu is on top of the stack; from the level grid, where the main menu is hidden
 // on it; loaded on its own, with no menus): the level's pause control (or the back key) stops
 // scaled time and shows the panel, Resume (or the back key) starts it again, and neither reveals a
-// menu or changes the stack; Restart loads the level again, running.
+// menu or changes the stack; Restart loads the level again, running. Once the level is over
+// neither the (hidden) pause button nor the back key pauses over the result window.
 
 #include "FlowPlayer.h"
 #include "game/LevelGoal.h"
@@ -160,4 +161,36 @@ TEST(FlowPause, WithTheInGameMenuShowingTheBackKeyOpensThePauseMenu) {
         EXPECT_EQ(p.VisibleMenus(), std::vector<std::string>{"GameMenu"});
     }
     EXPECT_EQ(p.Problems(), "");
+}
+
+TEST(FlowPause, OnceALevelIsOverNeitherThePauseButtonNorTheBackKeyPauses) {
+    struct Case {
+        const char* level;
+        bool win;  // else left alone: the timed level runs out of time
+        const char* window;
+    };
+    const Case cases[] = {{"Level1", true, "WinWindow"}, {"Level2", false, "MessageWindow"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        flow::Player p;
+        ASSERT_TRUE(p.test.LoadScene(c.level));
+        p.StartLevel();
+        if (HasFatalFailure()) return;
+        ASSERT_NE(p.world.FindObject("PauseButton"), nullptr);
+        auto* manager = p.world.FindObjectOfType<GameManager>();
+        if (c.win) {
+            ASSERT_TRUE(p.WinLevel());
+            p.CloseAdvert();
+        } else {
+            ASSERT_TRUE(p.WaitFor([&] { return manager->IsGameOver(); }, 70));
+        }
+        EXPECT_EQ(p.world.FindObject("PauseButton"), nullptr);  // hidden as soon as it is over
+        p.Wait(2);                                              // the result window is on
+        p.Key(engine::Key::Escape);
+        p.Wait(1);
+        EXPECT_EQ(engine::Time::TimeScale(), 1);
+        EXPECT_EQ(p.world.FindObject("PausePanel"), nullptr);
+        EXPECT_EQ(p.world.FindObject(c.window)->Rect()->anchoredPosition, (engine::Vec2{0, 0}));
+        EXPECT_EQ(p.Problems(), "");
+    }
 }

@@ -417,6 +417,7 @@ def level(entry):
     hud_row, win_row = nid(), nid()
     hud_panels = [(nid(), nid(), nid()) for _ in range(max(1, len(collect)))]
     win_panels = [(nid(), nid(), nid()) for _ in range(max(1, len(collect)))]
+    pause_button = nid()
 
     colours = COLOURS[:entry.get("colours", 6)]
     suffix = "Time" if entry.get("timeBonus") else ""
@@ -473,9 +474,12 @@ def level(entry):
     # shown); Resume toggles it back, so it works however the level was started. While paused a
     # dimmed screen under the panel takes every press, so the board cannot be played.
     pause_ui = [
-        button("PauseButton", 420, 880, 110, 110, [call(pause, "LevelManagement.Pause2", "Pause")], "II", "ui_round"),
+        # Once the level is over the game manager hides the pause button, and the back key (which
+        # pauses only while that button shows) leaves the result window alone.
+        button("PauseButton", 420, 880, 110, 110, [call(pause, "LevelManagement.Pause2", "Pause")], "II", "ui_round", oid=pause_button),
         {"id": pause, "name": "Pause2", "components": [rect(0, 0, 0, 0),
-            {"type": "LevelManagement.Pause2", "fields": {"buttons": [{"id": resume}, {"id": restart}, {"id": levels}], "img": {"id": pause_dim}}}],
+            {"type": "LevelManagement.Pause2", "fields": {"buttons": [{"id": resume}, {"id": restart}, {"id": levels}], "img": {"id": pause_dim},
+                                                          "pauseControl": {"id": pause_button}}}],
          "children": [
             {"id": pause_dim, "name": "PauseDim", "active": False, "components": [image("ui_white", color="#00000088"), rect(0, 0, 1080, 1920)],
              "children": [{"id": pause_panel, "name": "PausePanel", "components": [image("ui_panel"), rect(0, 0, 700, 720)],
@@ -527,7 +531,7 @@ def level(entry):
                                                       {"type": "BoardDeadlock"}, {"type": "BoardShuffler"}]},
         # The goal comes before the game manager on its object; the game manager makes sure the
         # goal's first activation has run before it reads the counter either way.
-        {"id": gm, "name": "GameManager", "components": [{"type": "LevelGoal" + kind, "fields": goal_fields}, {"type": "GameManager"}]},
+        {"id": gm, "name": "GameManager", "components": [{"type": "LevelGoal" + kind, "fields": goal_fields}, {"type": "GameManager", "fields": {"hideWhenOver": [{"id": pause_button}]}}]},
         *[{"id": g, "name": f"CollectionGoal{i + 1}", "components": [{"type": "CollectionGoal", "fields": {
             "prefabToCollect": {"template": t}, "numberToCollect": count}}]} for i, (g, (t, count)) in enumerate(zip(goal_objs, collect))],
         {"id": loader, "name": "LevelLoader", "components": [{"type": "LevelManagement.LevelLoader"}]},
