@@ -265,7 +265,11 @@ TEST(FlowGrid, AWinOfLevelOneUnlocksButtonTwoNowAndAfterARestart) {
         ASSERT_TRUE(p.WinLevel()) << p.Problems();
         p.CloseAdvert();
 
-        // Out of the level through its pause panel, back to the grid: button 2 now opens Level2.
+        // On to the next level (a won level no longer pauses), out of it through its pause panel,
+        // back to the grid: button 2 now opens Level2.
+        p.Tap("NextButton");
+        ASSERT_TRUE(p.WaitForScene("Level2"));
+        p.Wait(1);
         p.Tap("PauseButton");
         p.Tap("Levels");
         ASSERT_TRUE(p.WaitForScene("Menu"));
