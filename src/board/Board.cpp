@@ -2,6 +2,7 @@
 
 #include "board/Board.h"
 
+#include <set>
 #include <string>
 
 #include "board/Collectible.h"
@@ -12,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/SceneManager.h"
 
 void Board::Reflect(engine::Reflector& r) {
     r.Field("width", width);
@@ -44,11 +46,55 @@ void Board::OnStart() {
 void Board::FirstActivation() {
     if (m_activated) return;
     m_activated = true;
+    CheckSettings();
     m_allTiles = TileGrid(width, height);
     m_allGamePieces = PieceGrid(width, height);
     FindParticleManager();
     m_boardDeadlock = engine::Ref<BoardDeadlock>(GetComponent<BoardDeadlock>());
     m_boardShuffler = engine::Ref<BoardShuffler>(GetComponent<BoardShuffler>());
+}
+
+void Board::CheckSettings() {
+    const engine::Scene scene = engine::SceneManager::ActiveScene();
+    const std::string where =
+        "BOARD: " + (scene.file.empty() ? "the running scene" : "'" + scene.file + "'") + ", object '" +
+        Object().Name() + "': ";
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+        engine::Log::Error(where + "the board is " + std::to_string(width) + " x " + std::to_string(height) +
+                           "; 'width' and 'height' must be from 1 to " + std::to_string(kMaxSide) +
+                           ", so the board stays empty");
+        width = height = 0;  // every loop over the cells ends at once
+        return;
+    }
+    std::string notPieces;
+    std::set<MatchValue> colours;
+    for (size_t i = 0; i < gamePiecePrefabs.size(); ++i) {
+        const engine::SceneObject* prefab = gamePiecePrefabs[i].Get();
+        const GamePiece* piece = prefab ? prefab->GetComponent<GamePiece>() : nullptr;
+        if (!piece)
+            notPieces += (notPieces.empty() ? "" : ", ") + std::string("[") + std::to_string(i) + "] " +
+                         (prefab ? "'" + prefab->Name() + "'" : "(none)");
+        else
+            colours.insert(piece->matchValue);
+    }
+    if (gamePiecePrefabs.empty()) {
+        engine::Log::Error(
+            where + "'gamePiecePrefabs' is empty: there are no piece templates, so the board never fills");
+    } else if (colours.empty()) {
+        engine::Log::Error(where + "no entry of 'gamePiecePrefabs' is a piece (" + notPieces +
+                           " have no GamePiece component), so the board never fills");
+    } else {
+        if (!notPieces.empty())
+            engine::Log::Error(where + "entries " + notPieces +
+                               " of 'gamePiecePrefabs' are not pieces (no GamePiece component); cells given "
+                               "them stay empty");
+        // Pieces of colour None never match: a board of them alone fills and settles.
+        if (colours.size() == 1 && *colours.begin() != MatchValue::None)
+            engine::Log::Warning(
+                where + "every piece template of 'gamePiecePrefabs' is " +
+                engine::EnumName(*colours.begin()) +
+                ": every fill makes matches, so the clearing never stops and the level never ends");
+    }
 }
 
 GamePiece* Board::PieceAt(int x, int y) const {

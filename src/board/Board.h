@@ -39,6 +39,10 @@ class Board : public engine::Component {
         }
     };
 
+    /// The largest width and height (the shipped levels are at most 9 x 9). A board outside
+    /// 1 .. kMaxSide is refused with an error at its first activation and stays empty.
+    static constexpr int kMaxSide = 128;
+
     // Scene-set fields, in declared order. ------------------------------------------------------
     int width = 0;
     int height = 0;
@@ -186,6 +190,9 @@ class Board : public engine::Component {
 
   private:
     void FirstActivation();
+    /// Logs one error (or warning) for each setting that leaves the board unable to fill or the
+    /// level unable to end, naming the scene file; a size past the limits empties the board.
+    void CheckSettings();
     /// Appends the lines through (x, y) to a union being built (the fast single-cell query).
     void AppendMatchesAt(int x, int y, int minLength, PieceUnion& out);
     bool PiecesMoving(const engine::Ref<GamePiece>& a, const engine::Ref<GamePiece>& b) const;

@@ -29,6 +29,8 @@ void LevelLoader::LoadLevel(const std::string& levelName) {
         return;
     }
     engine::Log::Warning("GAMEMANAGER LoadLevel Error: invalid scene specified!");
+    engine::Log::Warning("GAMEMANAGER LoadLevel: no scene named '" + levelName +
+                         "' in the build list (build.json); the running scene stays");
 }
 
 void LevelLoader::LoadLevel(int levelIndex) {

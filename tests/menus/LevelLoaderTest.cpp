@@ -124,6 +124,9 @@ TEST(LevelLoader, LoadsByNameCheckTheBuildListAndNeverOpenAMenuOrShowTheBar) {
     game.Settle();
     EXPECT_EQ(game.Active(), "Level1");
     EXPECT_EQ(game.world.Logs().Count(kNameWarning), 1);
+    // A second line names the scene; the first stays as it is.
+    EXPECT_TRUE(
+        game.world.Logs().Contains("GAMEMANAGER LoadLevel: no scene named 'Level9' in the build list"));
     EXPECT_EQ(game.world.Logs().Lines().back().level, engine::LogLevel::Warning);
 
     game.world.Logs().Clear();

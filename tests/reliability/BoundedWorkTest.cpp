@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/audio/SoundArt.h"
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteArt.h"
@@ -98,6 +99,36 @@ TEST(BoundedWork, SpriteShapesPastTheirLimitsAreLeftOutWithAMessage) {
             EXPECT_NE(lines.find(c.message), std::string::npos) << lines;
         }
         EXPECT_LE(world.Logs().Lines().size(), 1u) << "one message for a sprite";
+    }
+}
+
+TEST(BoundedWork, SoundsLongerOrHeavierThanTheirLimitsAreRefusedNamingTheClip) {
+    std::string chord = "C4";
+    for (int i = 0; i < 199; ++i) chord += "+E4";
+    struct Case {
+        std::string description;
+        const char* message;  // "" when accepted
+    };
+    const Case cases[] = {
+        // 115 200 s of samples (20 GB), each field in its range.
+        {R"({"notes": "C4:64 C4:64 D4:64", "tempo": 10, "repeat": 100})", "the clip lasts 115200 s"},
+        {R"({"duration": 300})", ""},
+        {R"({"parts": [{"duration": 200}, {"start": 100.5, "duration": 200}]})", "the clip lasts 301 s"},
+        {R"({"notes": ")" + chord + R"(:64", "tempo": 60, "repeat": 3})", "the clip renders 38400 s of notes"},
+        {R"({"parts": [{"duration": 250}, {"duration": 250}, {"duration": 250}]})", "renders 750 s of notes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description.substr(0, 80));
+        World world;
+        world.Logs().SetEcho(false);
+        SoundArt art;
+        art.LoadText(R"({"long": )" + c.description + "}", "long.json");
+        const std::string lines = AllLines(world);
+        EXPECT_EQ(art.Has("long"), *c.message == 0) << lines;
+        if (*c.message != 0) {
+            EXPECT_NE(lines.find("Sounds: 'long' in long.json: "), std::string::npos) << lines;
+            EXPECT_NE(lines.find(c.message), std::string::npos) << lines;
+        }
     }
 }
 

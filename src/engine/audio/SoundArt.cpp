@@ -45,6 +45,14 @@ struct Part {
         for (const Note& n : notes) beats += n.beats;
         return start + beats * BeatSeconds() * static_cast<float>(repeat);
     }
+    /// Seconds of sound rendered, each note of a chord counted (what synthesis costs).
+    double Work() const {
+        if (!sequence) return duration;
+        double voiceBeats = 0;
+        for (const Note& n : notes)
+            voiceBeats += static_cast<double>(n.beats) * static_cast<double>(n.freqs.size());
+        return voiceBeats * BeatSeconds() * repeat;
+    }
 };
 
 float Number(const Json& j, const char* key, float def, float lo, float hi) {
@@ -290,7 +298,20 @@ bool SoundArt::AddDescription(const std::string& name, const Json& d, const std:
     }
     try {
         float volume = 1;
-        ParseParts(d, volume);
+        double length = 0, work = 0;
+        for (const Part& p : ParseParts(d, volume)) {
+            length = std::max(length, static_cast<double>(p.Length()));
+            work += p.Work();
+        }
+        // Checked on the whole clip: each part may be in range while the sum is not.
+        if (length > kMaxClipSeconds)
+            throw std::runtime_error("the clip lasts " + std::to_string(std::lround(length)) +
+                                     " s (start, tempo x " + "note lengths x repeat); at most " +
+                                     std::to_string(static_cast<int>(kMaxClipSeconds)));
+        if (work > kMaxRenderSeconds)
+            throw std::runtime_error("the clip renders " + std::to_string(std::lround(work)) +
+                                     " s of notes (every part and every note of a chord); at most " +
+                                     std::to_string(static_cast<int>(kMaxRenderSeconds)));
         clips_[name] = {d, source, LengthOf(d)};
         return true;
     } catch (const std::exception& e) {

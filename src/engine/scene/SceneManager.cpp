@@ -54,7 +54,7 @@ void SceneManager::Activate(World& world, const std::shared_ptr<const SceneData>
         if (r) roots.push_back(r.Get());
     InstantiateAll(roots);
     ManagerState& state = StateOf(world);
-    state.active = {scene->name, buildIndex};
+    state.active = {scene->name, buildIndex, scene->file};
     // Subscribers added by the new scene's OnCreate hear of this load too; copies guard against
     // subscriptions changing while they are told.
     const Scene loaded = state.active;

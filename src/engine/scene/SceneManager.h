@@ -20,6 +20,7 @@ struct SceneData;
 struct Scene {
     std::string name;
     int buildIndex = -1;  // -1: not from the build list (or nothing loaded yet)
+    std::string file;     // as messages name it: "scenes/Level1.json"
     bool IsValid() const { return !name.empty(); }
 };
 
