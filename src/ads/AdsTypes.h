@@ -1,7 +1,9 @@
 #pragma once
 // Registration of the advert types.
 
-#include "engine/reflect/TypeRegistry.h"
+namespace engine {
+class TypeRegistry;
+}
 
 /// Registers AdvertManager.
 void RegisterAdsTypes(engine::TypeRegistry& registry);

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Reflect.h"
 
 void AdvertManager::Reflect(engine::Reflector& r) {
     r.Method("RequestBanner", &AdvertManager::RequestBanner);

@@ -10,8 +10,8 @@
 #include "engine/core/ClassField.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/platform/AdService.h"
-#include "engine/reflect/Reflect.h"
 
 class AdvertManager : public engine::Component {
   public:

@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
 #include "engine/scene/SceneManager.h"
 #include "tools/BotGame.h"
 #include "tools/LevelReport.h"

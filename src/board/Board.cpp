@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
@@ -283,4 +284,11 @@ void Board::SetupCamera() {
     const float verticalSize = height * 0.5f + borderSize;
     const float horizontalSize = (width * 0.5f + borderSize) / aspect;
     camera->orthographicSize = verticalSize > horizontalSize ? verticalSize : horizontalSize;
+}
+
+void Board::StartingObject::Reflect(engine::Reflector& r) {
+    r.Field("prefab", prefab);
+    r.Field("x", x);
+    r.Field("y", y);
+    r.Field("z", z);
 }

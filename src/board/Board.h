@@ -15,7 +15,6 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/reflect/Reflect.h"
 
 class GamePiece;
 class Tile;
@@ -31,12 +30,7 @@ class Board : public engine::Component {
         int x = 0;
         int y = 0;
         int z = 0;  // depth of a starting tile; ignored for starting pieces
-        void Reflect(engine::Reflector& r) {
-            r.Field("prefab", prefab);
-            r.Field("x", x);
-            r.Field("y", y);
-            r.Field("z", z);
-        }
+        void Reflect(engine::Reflector& r);
     };
 
     /// The largest width and height (the shipped levels are at most 9 x 9). A board outside

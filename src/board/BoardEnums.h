@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/reflect/Reflect.h"
+#include "engine/reflect/Enum.h"
 
 /// The colour of a piece. Two pieces match when their values are equal and not None; Wild
 /// matches only Wild; collectibles carry None.

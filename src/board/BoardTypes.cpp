@@ -1,5 +1,7 @@
 #include "board/BoardTypes.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "board/Board.h"
 #include "board/BoardDeadlock.h"
 #include "board/BoardShuffler.h"

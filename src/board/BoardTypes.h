@@ -1,7 +1,9 @@
 #pragma once
 // Registration of the board's component types (the names scene and template files use).
 
-#include "engine/reflect/TypeRegistry.h"
+namespace engine {
+class TypeRegistry;
+}
 
 /// Registers Board, BoardDeadlock, BoardShuffler, GamePiece, Bomb, Collectible and Tile.
 void RegisterBoardTypes(engine::TypeRegistry& registry);

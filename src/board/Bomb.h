@@ -8,8 +8,5 @@ class Bomb : public GamePiece {
   public:
     BombType bombType = BombType::None;
 
-    void Reflect(engine::Reflector& r) override {
-        GamePiece::Reflect(r);
-        r.Field("bombType", bombType);
-    }
+    void Reflect(engine::Reflector& r) override;
 };

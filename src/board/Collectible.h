@@ -9,11 +9,7 @@ class Collectible : public GamePiece {
     bool clearedByBomb = false;
     bool clearedAtBottom = true;
 
-    void Reflect(engine::Reflector& r) override {
-        GamePiece::Reflect(r);
-        r.Field("clearedByBomb", clearedByBomb);
-        r.Field("clearedAtBottom", clearedAtBottom);
-    }
+    void Reflect(engine::Reflector& r) override;
     /// On first activation the collectible takes the colour None, whatever its template holds.
     void OnStart() override { matchValue = MatchValue::None; }
 };

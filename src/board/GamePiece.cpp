@@ -6,6 +6,7 @@
 #include "board/Board.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Reflect.h"
 
 void GamePiece::Reflect(engine::Reflector& r) {
     r.Field("interpolation", interpolation);

@@ -9,7 +9,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/SceneObject.h"
+#include "engine/reflect/Enum.h"
 #include "engine/render/SpriteRenderer.h"
 
 class Board;

@@ -4,6 +4,7 @@
 
 #include "board/Board.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Reflect.h"
 
 void Tile::Reflect(engine::Reflector& r) {
     r.Field("tileType", tileType);

@@ -4,6 +4,7 @@
 #include "board/Tile.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"

@@ -4,7 +4,7 @@
 // and the same colour (a bomb of that colour looks different and does not count).
 
 #include "engine/core/Ref.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
 
 class GamePiece;

@@ -1,5 +1,7 @@
 #include "game/GameTypes.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "game/Booster.h"
 #include "game/CollectionGoal.h"
 #include "game/GameManager.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/reflect/Reflect.h"
 #include "game/ScoreManager.h"
 #include "game/Timer.h"
 #include "presentation/UIManager.h"

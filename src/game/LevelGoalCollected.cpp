@@ -1,5 +1,6 @@
 #include "game/LevelGoalCollected.h"
 
+#include "engine/reflect/Reflect.h"
 #include "presentation/UIManager.h"
 
 using namespace engine;

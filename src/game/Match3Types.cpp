@@ -1,5 +1,7 @@
 #include "game/Match3Types.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "ads/AdsTypes.h"
 #include "board/BoardTypes.h"
 #include "game/GameTypes.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/platform/Prefs.h"
+#include "engine/reflect/Reflect.h"
 
 using namespace engine;
 

@@ -1,6 +1,7 @@
 #include "game/ScoreStar.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Reflect.h"
 #include "presentation/ParticlePlayer.h"
 #include "presentation/SoundManager.h"
 

@@ -12,7 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/reflect/Enum.h"
 
 template <typename T>
 class Singleton : public engine::Component {

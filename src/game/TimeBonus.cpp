@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Random.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/GameManager.h"
 #include "game/LevelGoal.h"

@@ -6,7 +6,6 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/reflect/Reflect.h"
 #include "engine/render/Sprite.h"
 
 class TimeBonus : public engine::Component {

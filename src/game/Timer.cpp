@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Reflect.h"
 #include "presentation/ScreenFader.h"
 #include "presentation/SoundManager.h"
 

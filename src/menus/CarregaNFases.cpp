@@ -1,5 +1,6 @@
 #include "menus/CarregaNFases.h"
 
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneManager.h"
 
 namespace LevelManagement {

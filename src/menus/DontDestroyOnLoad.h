@@ -3,7 +3,8 @@
 // to survive scene loads, e.g. a transition that must cover a scene change.
 
 #include "engine/core/Component.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 
 namespace LevelManagement {
 

@@ -1,6 +1,7 @@
 #include "menus/GameMenu.h"
 
 #include "engine/core/Time.h"
+#include "engine/reflect/Reflect.h"
 #include "menus/PauseMenu.h"
 
 namespace LevelManagement {

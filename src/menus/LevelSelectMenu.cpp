@@ -1,6 +1,7 @@
 #include "menus/LevelSelectMenu.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Reflect.h"
 #include "menus/GameMenu.h"
 #include "menus/LevelLoader.h"
 

@@ -1,6 +1,7 @@
 #include "menus/MainMenu.h"
 
 #include "engine/core/World.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneManager.h"
 #include "menus/CreditsScreen.h"
 #include "menus/LevelSelectMenu.h"

@@ -1,5 +1,6 @@
 #include "menus/Menu.h"
 
+#include "engine/reflect/Reflect.h"
 #include "menus/MenuManager.h"
 
 namespace LevelManagement {

@@ -10,7 +10,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/reflect/Reflect.h"
 #include "engine/ui/Canvas.h"
 
 namespace LevelManagement {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/ui/EventSystem.h"
 #include "menus/CreditsScreen.h"

@@ -1,5 +1,7 @@
 #include "menus/MenusTypes.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "menus/CarregaNFases.h"
 #include "menus/CreditsScreen.h"
 #include "menus/DontDestroyOnLoad.h"

@@ -1,6 +1,7 @@
 #include "menus/PauseMenu.h"
 
 #include "engine/core/Time.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "menus/LevelLoader.h"

@@ -1,5 +1,7 @@
 #include "menus/ScreenFader1.h"
 
+#include "engine/reflect/Reflect.h"
+
 namespace LevelManagement {
 
 void ScreenFader1::Reflect(engine::Reflector& r) {

@@ -7,7 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Graphic.h"
 
 namespace LevelManagement {

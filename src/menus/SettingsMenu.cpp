@@ -1,6 +1,7 @@
 #include "menus/SettingsMenu.h"
 
 #include "engine/core/World.h"
+#include "engine/reflect/Reflect.h"
 
 namespace LevelManagement {
 

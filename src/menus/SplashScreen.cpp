@@ -1,6 +1,7 @@
 #include "menus/SplashScreen.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Reflect.h"
 #include "menus/LevelLoader.h"
 
 namespace LevelManagement {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/SceneObject.h"
 #include "engine/routine/Routine.h"
 #include "menus/ScreenFader1.h"
 #include "presentation/ScreenFader.h"

@@ -1,5 +1,7 @@
 #include "menus/TimedEvent.h"
 
+#include "engine/reflect/Reflect.h"
+
 namespace LevelManagement {
 
 void TimedEvent::OnStart() {

@@ -3,8 +3,9 @@
 // active (the splash screen leaves by itself with it). Deactivating the object first cancels it.
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/reflect/Event.h"
-#include "engine/reflect/Reflect.h"
 #include "engine/routine/Routine.h"
 
 namespace LevelManagement {

@@ -1,6 +1,7 @@
 #include "menus/TransitionFader1.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/Instantiate.h"
 
 namespace LevelManagement {

@@ -1,5 +1,6 @@
 #include "menus/WinScreen.h"
 
+#include "engine/reflect/Reflect.h"
 #include "menus/LevelLoader.h"
 #include "menus/MainMenu.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -18,9 +18,5 @@ class BotaoLevel : public engine::Component {
     /// The lock picture: shown on a button that cannot be pressed, hidden on one that can.
     engine::Ref<engine::Image> cadeado;
 
-    void Reflect(engine::Reflector& r) override {
-        r.Field("levelTxtBTN", levelTxtBTN);
-        r.Field("desbloqueadoBTN", desbloqueadoBTN);
-        r.Field("cadeado", cadeado);
-    }
+    void Reflect(engine::Reflector& r) override;
 };

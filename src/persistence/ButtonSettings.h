@@ -5,7 +5,8 @@
 
 #include "engine/core/ClassField.h"
 #include "engine/core/Component.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 
 class ButtonSettings : public engine::Component {
   public:
@@ -17,10 +18,7 @@ class ButtonSettings : public engine::Component {
     /// The level number this component's button releases.
     int releasedLevel = 0;
 
-    void Reflect(engine::Reflector& r) override {
-        r.Field("releasedLevel", releasedLevel);
-        r.Method("ButtonNextLevel", &ButtonSettings::ButtonNextLevel);
-    }
+    void Reflect(engine::Reflector& r) override;
     /// First activation: takes the stored counter when there is one.
     void OnStart() override;
     /// Raises the counter to releasedLevel and stores it; a lower number changes nothing.

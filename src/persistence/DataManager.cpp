@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/reflect/Reflect.h"
 
 namespace LevelManagement::Data {
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -20,14 +20,7 @@ class LevelMana : public engine::Component {
     /// The label with the level number.
     engine::Ref<engine::Text> texto;
 
-    void Reflect(engine::Reflector& r) override {
-        r.Field("level", level);
-        r.Field("cadeado", cadeado);
-        r.Field("texto", texto);
-        r.Method("LevelUnlocked", &LevelMana::LevelUnlocked);
-        r.Method("LevelLocked", &LevelMana::LevelLocked);
-        r.Method("LevelSelect", &LevelMana::LevelSelect);
-    }
+    void Reflect(engine::Reflector& r) override;
     /// First activation: unlocks the button when the counter has reached its level.
     void OnStart() override;
     /// The button becomes pressable; the lock goes and the number shows.

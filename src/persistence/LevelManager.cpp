@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Prefs.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
@@ -51,4 +52,17 @@ void LevelManager::ListaAdd() {
         // 8. Into the container, keeping the template's local placement.
         if (localBtn) copy->SetParent(localBtn.Get(), false);
     }
+}
+
+void LevelManager::Level::Reflect(engine::Reflector& r) {
+    r.Field("levelText", levelText);
+    r.Field("habilitado", habilitado);
+    r.Field("desbloqueado", desbloqueado);
+    r.Field("txtAtivo", txtAtivo);
+}
+
+void LevelManager::Reflect(engine::Reflector& r) {
+    r.Field("botao", botao);
+    r.Field("localBtn", localBtn);
+    r.Field("levelList", levelList);
 }

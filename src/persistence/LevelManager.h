@@ -10,7 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/SceneObject.h"
 
 class LevelManager : public engine::Component {
   public:
@@ -25,12 +25,7 @@ class LevelManager : public engine::Component {
         /// The button's label is shown.
         bool txtAtivo = false;
 
-        void Reflect(engine::Reflector& r) {
-            r.Field("levelText", levelText);
-            r.Field("habilitado", habilitado);
-            r.Field("desbloqueado", desbloqueado);
-            r.Field("txtAtivo", txtAtivo);
-        }
+        void Reflect(engine::Reflector& r);
     };
 
     /// The button template: a BotaoLevel and a Button on its root, a Text on it or below.
@@ -39,11 +34,7 @@ class LevelManager : public engine::Component {
     engine::Ref<engine::SceneObject> localBtn;
     std::vector<Level> levelList;
 
-    void Reflect(engine::Reflector& r) override {
-        r.Field("botao", botao);
-        r.Field("localBtn", localBtn);
-        r.Field("levelList", levelList);
-    }
+    void Reflect(engine::Reflector& r) override;
     /// First activation: builds the grid.
     void OnStart() override { ListaAdd(); }
     /// Makes the buttons of levelList (see the header comment).

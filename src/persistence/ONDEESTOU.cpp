@@ -1,6 +1,7 @@
 #include "persistence/ONDEESTOU.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Reflect.h"
 
 using namespace engine;
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/ClassField.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/SceneObject.h"
 #include "engine/scene/SceneManager.h"
 
 class ONDEESTOU : public engine::Component {

@@ -1,5 +1,7 @@
 #include "persistence/PersistenceTypes.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "persistence/BotaoLevel.h"
 #include "persistence/ButtonSettings.h"
 #include "persistence/DataManager.h"

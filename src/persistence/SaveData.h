@@ -5,7 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/reflect/Reflect.h"
+namespace engine {
+class Reflector;
+}
 
 namespace LevelManagement::Data {
 

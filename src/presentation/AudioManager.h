@@ -3,11 +3,12 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 
 class AudioManager : public engine::Component {
   public:
     engine::AssetRef<engine::AudioClip> sound;
 
-    void Reflect(engine::Reflector& r) override { r.Field("sound", sound); }
+    void Reflect(engine::Reflector& r) override;
 };

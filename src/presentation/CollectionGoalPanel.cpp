@@ -4,6 +4,7 @@
 
 #include "board/GamePiece.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/CollectionGoal.h"
 

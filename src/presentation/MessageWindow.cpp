@@ -1,5 +1,7 @@
 #include "presentation/MessageWindow.h"
 
+#include "engine/reflect/Reflect.h"
+
 using namespace engine;
 
 void MessageWindow::Reflect(Reflector& r) {

@@ -1,6 +1,7 @@
 #include "presentation/MessageWindowBase.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Reflect.h"
 #include "presentation/RectXformMover.h"
 
 using namespace engine;

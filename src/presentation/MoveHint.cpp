@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/EventSystem.h"
 #include "game/GameManager.h"
 

@@ -1,5 +1,6 @@
 #include "presentation/ParticleManager.h"
 
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/Instantiate.h"
 #include "presentation/ParticlePlayer.h"
 

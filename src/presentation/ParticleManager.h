@@ -4,7 +4,6 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/reflect/Reflect.h"
 
 class ParticleManager : public engine::Component {
   public:

@@ -1,6 +1,7 @@
 #include "presentation/ParticlePlayer.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Reflect.h"
 
 void ParticlePlayer::Reflect(engine::Reflector& r) {
     r.Field("allParticles", allParticles);

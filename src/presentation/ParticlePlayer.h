@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/ParticleSystem.h"
 
 class ParticlePlayer : public engine::Component {

@@ -1,5 +1,7 @@
 #include "presentation/PresentationTypes.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "presentation/AudioManager.h"
 #include "presentation/BackKeyButton.h"
 #include "presentation/CollectionGoalPanel.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 
 class RectXformMover : public engine::Component {

@@ -1,6 +1,7 @@
 #include "presentation/ScreenFader.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Reflect.h"
 
 using namespace engine;
 

@@ -4,7 +4,7 @@
 // the graphic follows the last one asked for.
 
 #include "engine/core/Ref.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Graphic.h"
 
 class ScreenFader : public engine::Component {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/Image.h"
 
 using namespace engine;

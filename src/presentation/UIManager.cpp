@@ -1,5 +1,6 @@
 #include "presentation/UIManager.h"
 
+#include "engine/reflect/Reflect.h"
 #include "game/CollectionGoal.h"
 #include "game/ScoreMeter.h"
 #include "game/Timer.h"

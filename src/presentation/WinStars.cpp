@@ -1,5 +1,6 @@
 #include "presentation/WinStars.h"
 
+#include "engine/reflect/Reflect.h"
 #include "game/LevelGoal.h"
 
 using namespace engine;

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Reflect.h"
 #include "menus/WinScreen.h"
 #include "sample/GoalEffect.h"
 #include "sample/Objective.h"
@@ -52,6 +53,11 @@ engine::Routine GameManager::WinRoutine() {
     if (auto* prefab = _endTransitionPrefab.Get()) solidAfter = prefab->Delay() + prefab->FadeOnDuration();
     co_await engine::WaitForSeconds{solidAfter};
     LevelManagement::WinScreen::Open();
+}
+
+void GameManager::Reflect(engine::Reflector& r) {
+    r.Field("_endTransitionPrefab", _endTransitionPrefab);
+    r.Method("EndLevel", &GameManager::EndLevel);
 }
 
 }  // namespace SampleGame

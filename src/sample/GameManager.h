@@ -7,7 +7,7 @@
 #include "engine/core/ClassField.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/SceneObject.h"
 #include "engine/routine/Routine.h"
 #include "menus/TransitionFader1.h"
 
@@ -23,10 +23,7 @@ class GameManager : public engine::Component {
     static GameManager* Instance() { return _instance.Get().Get(); }
     bool IsGameOver() const { return _isGameOver; }
 
-    void Reflect(engine::Reflector& r) override {
-        r.Field("_endTransitionPrefab", _endTransitionPrefab);
-        r.Method("EndLevel", &GameManager::EndLevel);
-    }
+    void Reflect(engine::Reflector& r) override;
     /// On creation: the first manager records itself (a later one destroys its object), then it
     /// finds the scene's character, objective and goal effect.
     void OnCreate() override;

@@ -1,6 +1,7 @@
 #include "sample/GoalEffect.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace SampleGame {
@@ -17,6 +18,12 @@ engine::Routine GoalEffect::PlayEffectRoutine() {
             system->Play();
         }
     }
+}
+
+void GoalEffect::Reflect(engine::Reflector& r) {
+    r.Field("_particleEffectXform", _particleEffectXform);
+    r.Field("_delay", _delay);
+    r.Method("PlayEffect", &GoalEffect::PlayEffect);
 }
 
 }  // namespace SampleGame

@@ -4,18 +4,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/SceneObject.h"
 #include "engine/routine/Routine.h"
 
 namespace SampleGame {
 
 class GoalEffect : public engine::Component {
   public:
-    void Reflect(engine::Reflector& r) override {
-        r.Field("_particleEffectXform", _particleEffectXform);
-        r.Field("_delay", _delay);
-        r.Method("PlayEffect", &GoalEffect::PlayEffect);
-    }
+    void Reflect(engine::Reflector& r) override;
     /// Plays the effect after the delay.
     void PlayEffect();
 

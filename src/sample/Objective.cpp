@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/reflect/Reflect.h"
 
 namespace SampleGame {
 
@@ -15,6 +16,11 @@ void Objective::OnCreate() {
 
 void Objective::OnTriggerEnter(engine::Collider2D& other) {
     if (other.Object().Tag() == _playerTag) _isComplete = true;
+}
+
+void Objective::Reflect(engine::Reflector& r) {
+    r.Field("_playerTag", _playerTag);
+    r.Method("CompleteObjective", &Objective::CompleteObjective);
 }
 
 }  // namespace SampleGame

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 
 namespace SampleGame {
 
@@ -15,10 +16,7 @@ class Objective : public engine::Component {
     /// Completes the objective without contact.
     void CompleteObjective() { _isComplete = true; }
 
-    void Reflect(engine::Reflector& r) override {
-        r.Field("_playerTag", _playerTag);
-        r.Method("CompleteObjective", &Objective::CompleteObjective);
-    }
+    void Reflect(engine::Reflector& r) override;
     /// On creation: warns when the object carries no trigger volume to be entered.
     void OnCreate() override;
     /// A collider entered the trigger volume: the player's completes the objective.

@@ -1,5 +1,7 @@
 #include "sample/SampleTypes.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include "sample/GameManager.h"
 #include "sample/GoalEffect.h"
 #include "sample/Objective.h"

@@ -1,7 +1,9 @@
 #pragma once
 // Registration of the sample scene's types (namespace SampleGame).
 
-#include "engine/reflect/TypeRegistry.h"
+namespace engine {
+class TypeRegistry;
+}
 
 /// Registers the sample scene's components as "SampleGame.<Class>".
 void RegisterSampleTypes(engine::TypeRegistry& registry);

@@ -4,8 +4,9 @@
 // a jump does nothing on flat ground.
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/reflect/Reflect.h"
 
 namespace SampleGame {
 
@@ -18,10 +19,7 @@ class TopDownCharacter : public engine::Component {
     /// Fraction of the speed kept while crouching.
     float crouchSpeedFactor = 0.5f;
 
-    void Reflect(engine::Reflector& r) override {
-        r.Field("moveSpeed", moveSpeed);
-        r.Field("crouchSpeedFactor", crouchSpeedFactor);
-    }
+    void Reflect(engine::Reflector& r) override;
     /// Walks along `motion` (longer vectors are cut to length 1) from now on.
     void Move(engine::Vec2 motion, bool crouch, bool jump);
     /// The body whose velocity Move sets.

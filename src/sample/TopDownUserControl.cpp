@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/EventSystem.h"
 
 namespace SampleGame {
@@ -57,6 +58,10 @@ void TopDownUserControl::OnDisable() {
     hasTarget_ = false;
     wasHeld_ = false;
     if (auto* character = GetComponent<TopDownCharacter>()) character->Move({0, 0}, false, false);
+}
+
+void TopDownUserControl::Reflect(engine::Reflector& r) {
+    r.Field("arriveDistance", arriveDistance);
 }
 
 }  // namespace SampleGame

@@ -5,7 +5,8 @@
 // frame in which it is held). Disabling it stops the character.
 
 #include "engine/core/Component.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "sample/TopDownCharacter.h"
 
 namespace SampleGame {
@@ -17,7 +18,7 @@ class TopDownUserControl : public engine::Component {
     /// Distance (world units) at which a walk toward a pressed point ends.
     float arriveDistance = 0.05f;
 
-    void Reflect(engine::Reflector& r) override { r.Field("arriveDistance", arriveDistance); }
+    void Reflect(engine::Reflector& r) override;
     /// Every frame: turns the keys or the pressed point into the character's motion.
     void OnUpdate() override;
     /// Stops the character and forgets the point walked to.

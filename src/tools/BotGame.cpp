@@ -6,6 +6,7 @@
 
 #include "board/Board.h"
 #include "engine/core/World.h"
+#include "engine/platform/Json.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameManager.h"

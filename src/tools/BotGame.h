@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/platform/Json.h"
+#include "engine/platform/JsonFwd.h"
 
 namespace engine {
 class World;

@@ -7,6 +7,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
 #include "engine/scene/SceneLoader.h"
 #include "tools/ToolWorld.h"
 

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/Prefs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneLoader.h"

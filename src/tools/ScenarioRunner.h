@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/platform/Json.h"
+#include "engine/platform/JsonFwd.h"
 #include "tools/StateDump.h"
 
 namespace engine {

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/Prefs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneManager.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/platform/Json.h"
 #include "engine/reflect/Event.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Instantiate.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/platform/Json.h"
 #include "engine/reflect/Event.h"
 #include "engine/reflect/Reflect.h"
 

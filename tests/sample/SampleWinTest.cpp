@@ -6,6 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

@@ -8,6 +8,7 @@
 #include "board/Board.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameManager.h"
 #include "tools/BoardWatch.h"

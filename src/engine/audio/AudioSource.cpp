@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/reflect/Reflect.h"
 
 namespace engine {
 
@@ -33,6 +34,17 @@ void AudioSource::Advance(double seconds) {
 
 void AudioSource::OnUpdate() {
     Advance(Time::UnscaledDeltaTime());
+}
+
+void AudioSource::Reflect(Reflector& r) {
+    r.Field("clip", clip);
+    r.Field("volume", volume);
+    r.Field("pitch", pitch);
+    r.Field("loop", loop);
+    r.Field("mute", mute);
+    r.Field("playOnAwake", playOnAwake);
+    r.Method("Play", &AudioSource::Play);
+    r.Method("Stop", &AudioSource::Stop);
 }
 
 }  // namespace engine

@@ -6,7 +6,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
@@ -19,16 +20,7 @@ class AudioSource : public Component {
     bool mute = false;
     bool playOnAwake = false;
 
-    void Reflect(Reflector& r) override {
-        r.Field("clip", clip);
-        r.Field("volume", volume);
-        r.Field("pitch", pitch);
-        r.Field("loop", loop);
-        r.Field("mute", mute);
-        r.Field("playOnAwake", playOnAwake);
-        r.Method("Play", &AudioSource::Play);
-        r.Method("Stop", &AudioSource::Stop);
-    }
+    void Reflect(Reflector& r) override;
     void OnCreate() override {
         if (playOnAwake) Play();
     }

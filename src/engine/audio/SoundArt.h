@@ -9,9 +9,11 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Assets.h"
-#include "engine/reflect/Reflect.h"
+
+#include "engine/platform/JsonFwd.h"
 
 namespace engine {
 

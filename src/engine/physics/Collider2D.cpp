@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/reflect/Reflect.h"
 
 namespace engine {
 
@@ -165,5 +166,20 @@ RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance) {
 }
 
 }  // namespace Physics2D
+
+void Collider2D::Reflect(Reflector& r) {
+    r.Field("isTrigger", isTrigger);
+    r.Field("offset", offset);
+}
+
+void BoxCollider2D::Reflect(Reflector& r) {
+    Collider2D::Reflect(r);
+    r.Field("size", size);
+}
+
+void CircleCollider2D::Reflect(Reflector& r) {
+    Collider2D::Reflect(r);
+    r.Field("radius", radius);
+}
 
 }  // namespace engine

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
@@ -14,10 +15,7 @@ class Collider2D : public Component {
     bool isTrigger = false;
     Vec2 offset{0, 0};
 
-    void Reflect(Reflector& r) override {
-        r.Field("isTrigger", isTrigger);
-        r.Field("offset", offset);
-    }
+    void Reflect(Reflector& r) override;
     /// Colliders join the physics step while active and enabled (subclasses that override these
     /// call them).
     void OnEnable() override;
@@ -34,10 +32,7 @@ class Collider2D : public Component {
 class BoxCollider2D : public Collider2D {
   public:
     Vec2 size{1, 1};
-    void Reflect(Reflector& r) override {
-        Collider2D::Reflect(r);
-        r.Field("size", size);
-    }
+    void Reflect(Reflector& r) override;
     bool OverlapPoint(Vec2 world) const override;
     void Bounds(float out[4]) const override;
 };
@@ -45,10 +40,7 @@ class BoxCollider2D : public Collider2D {
 class CircleCollider2D : public Collider2D {
   public:
     float radius = 0.5f;
-    void Reflect(Reflector& r) override {
-        Collider2D::Reflect(r);
-        r.Field("radius", radius);
-    }
+    void Reflect(Reflector& r) override;
     bool OverlapPoint(Vec2 world) const override;
     void Bounds(float out[4]) const override;
     float WorldRadius() const;

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/reflect/Reflect.h"
 
 namespace engine {
 
@@ -24,6 +25,13 @@ void Rigidbody2D::Integrate(float dt) {
 void Rigidbody2D::MovePosition(Vec2 position) {
     const Vec3 p = Object().Position();
     Object().SetPosition({position.x, position.y, p.z});
+}
+
+void Rigidbody2D::Reflect(Reflector& r) {
+    r.Field("velocity", velocity);
+    r.Field("drag", drag);
+    r.Field("gravityScale", gravityScale);
+    r.Field("isKinematic", isKinematic);
 }
 
 }  // namespace engine

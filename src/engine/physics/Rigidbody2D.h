@@ -4,7 +4,8 @@
 // per second squared times the scale (0 by default: the game's world is seen from above).
 
 #include "engine/core/Component.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
@@ -16,12 +17,7 @@ class Rigidbody2D : public Component {
     /// A kinematic body is moved only by code; velocity is ignored.
     bool isKinematic = false;
 
-    void Reflect(Reflector& r) override {
-        r.Field("velocity", velocity);
-        r.Field("drag", drag);
-        r.Field("gravityScale", gravityScale);
-        r.Field("isKinematic", isKinematic);
-    }
+    void Reflect(Reflector& r) override;
     void OnEnable() override;
     void OnDisable() override;
     /// Advances the body by `dt` seconds (the physics step calls it).

@@ -87,7 +87,11 @@ namespace detail {
 
 OrderedJson RecordFieldsToJson(const std::vector<FieldInfo>& fields) {
     OrderedJson out = OrderedJson::object();
-    for (const auto& f : fields) out[f.name] = ToOrderedJson(f.ops->dump(f.ptr));
+    for (const auto& f : fields) {
+        Json value;
+        f.ops->dump(f.ptr, value);
+        out[f.name] = ToOrderedJson(value);
+    }
     return out;
 }
 

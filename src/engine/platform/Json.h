@@ -2,18 +2,17 @@
 // JSON through nlohmann/json: parsing with a clear error, and plain records (types with a
 // Reflect member) written as objects in their declared field order and filled back from JSON.
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "engine/platform/JsonFwd.h"
 #include "engine/reflect/Reflect.h"
 
 namespace engine {
-
-/// JSON whose objects keep their keys in insertion order (files people read, digests).
-using OrderedJson = nlohmann::ordered_json;
 
 /// Text that is not the JSON expected; what() says where and why.
 class JsonError : public std::runtime_error {

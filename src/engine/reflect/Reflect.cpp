@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -342,8 +343,69 @@ void LoadRecordFields(std::vector<FieldInfo>& fields, const Json& v, LoadContext
 
 Json DumpRecordFields(const std::vector<FieldInfo>& fields) {
     Json out = Json::object();
-    for (const auto& f : fields) out[f.name] = f.ops->dump(f.ptr);
+    for (const auto& f : fields) f.ops->dump(f.ptr, out[f.name]);
     return out;
+}
+
+size_t ListLength(const Json& v, LoadContext& ctx) {
+    if (!v.is_array()) ctx.Fail("expected a list");
+    return v.size();
+}
+
+const Json& ListItem(const Json& v, size_t index) {
+    return v[index];
+}
+
+std::shared_ptr<Asset> LoadAsset(const Json& v, const std::type_info& kind, bool (*accepts)(const Asset&),
+                                 LoadContext& ctx) {
+    if (v.is_null()) return nullptr;
+    if (!v.is_string()) ctx.Fail("expected an asset name");
+    auto asset = ctx.FindAsset(kind, v.get<std::string>());
+    if (!asset || !accepts(*asset))
+        ctx.Fail("unknown " + KindName(kind) + " asset '" + v.get<std::string>() + "'");
+    return asset;
+}
+
+void DumpNull(Json& out) {
+    out = nullptr;
+}
+void DumpBool(bool value, Json& out) {
+    out = value;
+}
+void DumpInt(int value, Json& out) {
+    out = value;
+}
+void DumpFloat(float value, Json& out) {
+    out = FloatToJson(value);
+}
+void DumpString(const std::string& value, Json& out) {
+    out = value;
+}
+void DumpVec2(const Vec2& value, Json& out) {
+    out = Json::array({FloatToJson(value.x), FloatToJson(value.y)});
+}
+void DumpVec3(const Vec3& value, Json& out) {
+    out = Json::array({FloatToJson(value.x), FloatToJson(value.y), FloatToJson(value.z)});
+}
+void DumpColor(const Color& value, Json& out) {
+    out =
+        Json::array({FloatToJson(value.r), FloatToJson(value.g), FloatToJson(value.b), FloatToJson(value.a)});
+}
+void DumpListStart(Json& out) {
+    out = Json::array();
+}
+Json& DumpListAppend(Json& out) {
+    out.push_back(nullptr);
+    return out.back();
+}
+void DumpObjectTargetTo(const SceneObject* object, Json& out) {
+    out = DumpObjectTarget(object);
+}
+void DumpEventTo(const Event& e, Json& out) {
+    out = DumpEvent(e);
+}
+void DumpRecordFieldsTo(const std::vector<FieldInfo>& fields, Json& out) {
+    out = DumpRecordFields(fields);
 }
 
 void CopyRecordFields(std::vector<FieldInfo>& dst, const std::vector<FieldInfo>& src,

@@ -11,21 +11,21 @@
 // invocation by name. Field kinds: bool, int, float, string, enumerations (ENGINE_ENUM), Vec2,
 // Vec3, Color, std::vector of these, Ref<SceneObject>, Ref<component>, AssetRef<asset>, nested
 // records (plain types with a Reflect(Reflector&) member) and Event.
+//
+// Only the .cpp files that define Reflect functions (or walk fields) include this header; the
+// headers that declare them name `engine::Reflector` alone. JSON values are handled here by
+// reference only, through functions in Reflect.cpp, so this header needs no more of the JSON
+// library than its forward declarations.
 
-#include <cmath>
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <span>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
-#include <variant>
 #include <vector>
 
 #include "engine/core/Assets.h"
@@ -33,16 +33,11 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/JsonFwd.h"
+#include "engine/reflect/Arg.h"
+#include "engine/reflect/Enum.h"
 
 namespace engine {
-
-using Json = nlohmann::json;
-
-/// A method argument: none, or one bool, int, float or string.
-using Arg = std::variant<std::monostate, bool, int, float, std::string>;
-std::string ArgToString(const Arg& arg);
-Arg ArgFromJson(const Json& v);
-Json ArgToJson(const Arg& arg);
 
 enum class FieldKind {
     Bool,
@@ -97,7 +92,7 @@ struct FieldOps {
     FieldKind kind;
     void (*copy)(void* dst, const void* src, const CopyContext& ctx);
     void (*load)(void* dst, const Json& value, LoadContext& ctx);
-    Json (*dump)(const void* src);
+    void (*dump)(const void* src, Json& out);
 };
 
 struct FieldInfo {
@@ -113,10 +108,6 @@ struct MethodInfo {
     ArgKind arg;
     std::function<void(Component&, const Arg&)> call;
 };
-
-/// Converts an argument to the type a method takes (numbers convert; a missing value is zero).
-template <typename A>
-A ConvertArg(const Arg& a);
 
 template <typename T>
 const FieldOps& OpsFor();
@@ -155,50 +146,6 @@ class Reflector {
     std::vector<FieldInfo>* fields_;
     std::vector<MethodInfo>* methods_;
 };
-
-// Enumerations --------------------------------------------------------------------------------
-
-struct EnumEntry {
-    std::string name;
-    int value;
-};
-
-namespace detail {
-std::vector<EnumEntry> MakeEnumEntries(const char* names, const int* values, size_t count);
-std::string Demangle(const char* mangled);
-}  // namespace detail
-
-/// Declares the names of an enumeration for reflection, in the namespace of the enumeration:
-///     ENGINE_ENUM(MatchValue, Yellow, Blue, Magenta)
-#define ENGINE_ENUM(Enum, ...)                                                                      \
-    inline std::span<const ::engine::EnumEntry> EnumEntries(Enum) {                                 \
-        using enum Enum;                                                                            \
-        static const Enum values_[] = {__VA_ARGS__};                                                \
-        static const auto entries_ = [] {                                                           \
-            int ints[std::size(values_)];                                                           \
-            for (size_t i = 0; i < std::size(values_); ++i) ints[i] = static_cast<int>(values_[i]); \
-            return ::engine::detail::MakeEnumEntries(#__VA_ARGS__, ints, std::size(values_));       \
-        }();                                                                                        \
-        return entries_;                                                                            \
-    }
-
-template <typename E>
-concept ReflectedEnum = std::is_enum_v<E> && requires(E e) {
-    EnumEntries(e);
-};
-
-template <ReflectedEnum E>
-std::string EnumName(E value) {
-    for (const auto& e : EnumEntries(E{}))
-        if (e.value == static_cast<int>(value)) return e.name;
-    return std::to_string(static_cast<int>(value));
-}
-
-/// A short readable name of a C++ type, for messages.
-template <typename T>
-std::string TypeNameOf() {
-    return detail::Demangle(typeid(T).name());
-}
 
 // Field kinds ---------------------------------------------------------------------------------
 
@@ -250,6 +197,29 @@ void CopyRecordFields(std::vector<FieldInfo>& dst, const std::vector<FieldInfo>&
 std::string KindName(const std::type_info& kind);
 /// A float as the JSON number of its shortest decimal form (reads back to the same float).
 Json FloatToJson(float value);
+
+// The JSON steps of the field templates below, kept out of line so that this header handles
+// JSON values by reference only.
+/// The length of a list value; fails the load when the value is not a list.
+size_t ListLength(const Json& v, LoadContext& ctx);
+const Json& ListItem(const Json& v, size_t index);
+/// Resolves an asset name (nullptr for null) to an asset of `kind` that `accepts` takes.
+std::shared_ptr<Asset> LoadAsset(const Json& v, const std::type_info& kind, bool (*accepts)(const Asset&),
+                                 LoadContext& ctx);
+void DumpNull(Json& out);
+void DumpBool(bool value, Json& out);
+void DumpInt(int value, Json& out);
+void DumpFloat(float value, Json& out);
+void DumpString(const std::string& value, Json& out);
+void DumpVec2(const Vec2& value, Json& out);
+void DumpVec3(const Vec3& value, Json& out);
+void DumpColor(const Color& value, Json& out);
+/// Makes `out` an empty list; DumpListAppend adds a null item and returns it to be filled.
+void DumpListStart(Json& out);
+Json& DumpListAppend(Json& out);
+void DumpObjectTargetTo(const SceneObject* object, Json& out);
+void DumpEventTo(const Event& e, Json& out);
+void DumpRecordFieldsTo(const std::vector<FieldInfo>& fields, Json& out);
 
 struct PathScope {
     PathScope(LoadContext& c, std::string part) : ctx(c) { ctx.path.push_back(std::move(part)); }
@@ -311,12 +281,12 @@ struct FieldTraits {
             d = static_cast<T>(value);
         } else if constexpr (IsVector<T>::value) {
             using E = typename IsVector<T>::Element;
-            if (!v.is_array()) ctx.Fail("expected a list");
+            const size_t n = ListLength(v, ctx);
             d.clear();
-            d.resize(v.size());
-            for (size_t i = 0; i < v.size(); ++i) {
+            d.resize(n);
+            for (size_t i = 0; i < n; ++i) {
                 PathScope scope(ctx, "[" + std::to_string(i) + "]");
-                FieldTraits<E>::Load(&d[i], v[i], ctx);
+                FieldTraits<E>::Load(&d[i], ListItem(v, i), ctx);
             }
         } else if constexpr (IsRef<T>::value) {
             using Target = typename IsRef<T>::Target;
@@ -334,16 +304,8 @@ struct FieldTraits {
             }
         } else if constexpr (IsAssetRef<T>::value) {
             using Target = typename IsAssetRef<T>::Target;
-            if (v.is_null()) {
-                d = nullptr;
-            } else {
-                if (!v.is_string()) ctx.Fail("expected an asset name");
-                auto asset =
-                    std::dynamic_pointer_cast<Target>(ctx.FindAsset(typeid(Target), v.get<std::string>()));
-                if (!asset)
-                    ctx.Fail("unknown " + KindName(typeid(Target)) + " asset '" + v.get<std::string>() + "'");
-                d = asset;
-            }
+            auto accepts = [](const Asset& a) { return dynamic_cast<const Target*>(&a) != nullptr; };
+            d = std::dynamic_pointer_cast<Target>(LoadAsset(v, typeid(Target), accepts, ctx));
         } else if constexpr (ReflectedRecord<T>) {
             std::vector<FieldInfo> fields;
             Reflector r(&fields, nullptr);
@@ -356,45 +318,50 @@ struct FieldTraits {
         }
     }
 
-    static Json Dump(const void* src) {
+    static void Dump(const void* src, Json& out) {
         const T& s = *static_cast<const T*>(src);
         if constexpr (std::is_same_v<T, float>) {
-            return FloatToJson(s);
-        } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int> ||
-                             std::is_same_v<T, std::string>) {
-            return Json(s);
+            DumpFloat(s, out);
+        } else if constexpr (std::is_same_v<T, bool>) {
+            DumpBool(s, out);
+        } else if constexpr (std::is_same_v<T, int>) {
+            DumpInt(s, out);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            DumpString(s, out);
         } else if constexpr (std::is_same_v<T, Vec2>) {
-            return Json::array({FloatToJson(s.x), FloatToJson(s.y)});
+            DumpVec2(s, out);
         } else if constexpr (std::is_same_v<T, Vec3>) {
-            return Json::array({FloatToJson(s.x), FloatToJson(s.y), FloatToJson(s.z)});
+            DumpVec3(s, out);
         } else if constexpr (std::is_same_v<T, Color>) {
-            return Json::array({FloatToJson(s.r), FloatToJson(s.g), FloatToJson(s.b), FloatToJson(s.a)});
+            DumpColor(s, out);
         } else if constexpr (ReflectedEnum<T>) {
-            return Json(EnumName(s));
+            DumpString(EnumName(s), out);
         } else if constexpr (IsVector<T>::value) {
             using E = typename IsVector<T>::Element;
-            Json out = Json::array();
-            for (const auto& e : s) out.push_back(FieldTraits<E>::Dump(&e));
-            return out;
+            DumpListStart(out);
+            for (const auto& e : s) FieldTraits<E>::Dump(&e, DumpListAppend(out));
         } else if constexpr (IsRef<T>::value) {
-            if (!s) return nullptr;
-            if constexpr (std::is_same_v<typename IsRef<T>::Target, SceneObject>) {
-                return DumpObjectTarget(s.Get());
+            if (!s) {
+                DumpNull(out);
+            } else if constexpr (std::is_same_v<typename IsRef<T>::Target, SceneObject>) {
+                DumpObjectTargetTo(s.Get(), out);
             } else {
-                return DumpObjectTarget(&s->Object());
+                DumpObjectTargetTo(&s->Object(), out);
             }
         } else if constexpr (IsAssetRef<T>::value) {
-            if (!s) return nullptr;
-            return Json(s->name);
+            if (!s)
+                DumpNull(out);
+            else
+                DumpString(s->name, out);
         } else if constexpr (ReflectedRecord<T>) {
             std::vector<FieldInfo> fields;
             Reflector r(&fields, nullptr);
             const_cast<T&>(s).Reflect(r);
-            return DumpRecordFields(fields);
+            DumpRecordFieldsTo(fields, out);
         } else if constexpr (std::is_same_v<T, Event>) {
-            return DumpEvent(s);
+            DumpEventTo(s, out);
         } else {
-            return nullptr;
+            DumpNull(out);
         }
     }
 
@@ -436,43 +403,6 @@ const FieldOps& OpsFor() {
     static const FieldOps ops{detail::FieldTraits<T>::Kind(), &detail::FieldTraits<T>::Copy,
                               &detail::FieldTraits<T>::Load, &detail::FieldTraits<T>::Dump};
     return ops;
-}
-
-namespace detail {
-/// A number as an int or a float, saturating at the type's limits (NaN gives 0).
-template <typename A>
-A NumberTo(double d) {
-    if constexpr (std::is_same_v<A, bool>) {
-        return d != 0;
-    } else {
-        if (std::isnan(d)) return A{};
-        constexpr double lo = static_cast<double>(std::numeric_limits<A>::lowest());
-        constexpr double hi = static_cast<double>(std::numeric_limits<A>::max());
-        return d <= lo   ? std::numeric_limits<A>::lowest()
-               : d >= hi ? std::numeric_limits<A>::max()
-                         : static_cast<A>(d);
-    }
-}
-}  // namespace detail
-
-template <typename A>
-A ConvertArg(const Arg& a) {
-    if constexpr (std::is_same_v<A, std::string>) {
-        if (auto* s = std::get_if<std::string>(&a)) return *s;
-        return ArgToString(a);
-    } else {
-        if (auto* b = std::get_if<bool>(&a)) return static_cast<A>(*b);
-        if (auto* i = std::get_if<int>(&a)) return static_cast<A>(*i);
-        if (auto* f = std::get_if<float>(&a)) return detail::NumberTo<A>(*f);
-        if (auto* s = std::get_if<std::string>(&a)) {
-            try {
-                return detail::NumberTo<A>(std::stod(*s));
-            } catch (...) {
-                return A{};
-            }
-        }
-        return A{};
-    }
 }
 
 // Whole components ----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "engine/core/ClassField.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Reflect.h"
 
 namespace engine {
 
@@ -43,6 +44,11 @@ Vec2 Camera::WorldToScreenPoint(Vec3 world) const {
     const float pixelsPerUnit = (h > 0 ? h : 1) / (2 * orthographicSize);
     const Vec3 p = Object().Position();
     return {w * 0.5f + (world.x - p.x) * pixelsPerUnit, h * 0.5f + (world.y - p.y) * pixelsPerUnit};
+}
+
+void Camera::Reflect(Reflector& r) {
+    r.Field("orthographicSize", orthographicSize);
+    r.Field("backgroundColor", backgroundColor);
 }
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 // object is tagged "MainCamera". Screen points are pixels from the bottom-left corner.
 
 #include "engine/core/Component.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
@@ -20,10 +21,7 @@ class Camera : public Component {
     float orthographicSize = 5;
     Color backgroundColor{0.1f, 0.1f, 0.15f, 1};
 
-    void Reflect(Reflector& r) override {
-        r.Field("orthographicSize", orthographicSize);
-        r.Field("backgroundColor", backgroundColor);
-    }
+    void Reflect(Reflector& r) override;
 
     static Camera* Main();
     Vec3 ScreenToWorldPoint(Vec2 screen) const;

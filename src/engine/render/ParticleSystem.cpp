@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Reflect.h"
 
 namespace engine {
 
@@ -173,6 +174,11 @@ Color ParticleSystem::ColorOf(const Particle& p) const {
 float ParticleSystem::SizeOf(const Particle& p) const {
     const float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
     return (startSize + (endSize - startSize) * t) * p.sizeScale;
+}
+
+void ParticleBurst::Reflect(Reflector& r) {
+    r.Field("time", time);
+    r.Field("count", count);
 }
 
 }  // namespace engine

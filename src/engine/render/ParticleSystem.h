@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -23,10 +24,7 @@ namespace engine {
 struct ParticleBurst {
     float time = 0;
     int count = 10;
-    void Reflect(Reflector& r) {
-        r.Field("time", time);
-        r.Field("count", count);
-    }
+    void Reflect(Reflector& r);
 };
 
 struct Particle {

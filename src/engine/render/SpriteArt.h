@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include "engine/core/Assets.h"
-#include "engine/reflect/Reflect.h"
+
+#include "engine/platform/JsonFwd.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {

@@ -2,7 +2,8 @@
 // SpriteRenderer: draws a sprite at its object's world position, tinted, in sorting order.
 
 #include "engine/core/Component.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -15,12 +16,7 @@ class SpriteRenderer : public Component {
     /// Size in world units when no sprite is set (1 x 1 cell) or to stretch the sprite.
     Vec2 size{0, 0};
 
-    void Reflect(Reflector& r) override {
-        r.Field("sprite", sprite);
-        r.Field("color", color);
-        r.Field("sortingOrder", sortingOrder);
-        r.Field("size", size);
-    }
+    void Reflect(Reflector& r) override;
     /// The drawn size in world units.
     Vec2 DrawSize() const;
 };

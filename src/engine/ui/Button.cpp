@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine {
@@ -35,6 +36,16 @@ void Button::OnUpdate() {
     if (!g || g->Fading()) return;
     const Color want = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
     g->SetTint({want.r, want.g, want.b, g->RenderOpacity()});  // keeps any fade's opacity
+}
+
+void Button::Reflect(Reflector& r) {
+    r.Field("interactable", interactable);
+    r.Field("onClick", onClick);
+    r.Field("targetGraphic", targetGraphic);
+    r.Field("normalColor", normalColor);
+    r.Field("pressedColor", pressedColor);
+    r.Field("disabledColor", disabledColor);
+    r.Method("Press", &Button::Press);
 }
 
 }  // namespace engine

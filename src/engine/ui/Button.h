@@ -18,15 +18,7 @@ class Button : public Component {
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
 
-    void Reflect(Reflector& r) override {
-        r.Field("interactable", interactable);
-        r.Field("onClick", onClick);
-        r.Field("targetGraphic", targetGraphic);
-        r.Field("normalColor", normalColor);
-        r.Field("pressedColor", pressedColor);
-        r.Field("disabledColor", disabledColor);
-        r.Method("Press", &Button::Press);
-    }
+    void Reflect(Reflector& r) override;
     void OnCreate() override;
     void OnPointerDown(const PointerEvent&) override;
     void OnPointerUp(const PointerEvent&) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
 
 namespace engine {
@@ -33,6 +34,11 @@ Canvas* Canvas::RootCanvas() {
     for (SceneObject* p = Object().Parent(); p; p = p->Parent())
         if (auto* c = p->GetComponent<Canvas>()) root = c;
     return root;
+}
+
+void Canvas::Reflect(Reflector& r) {
+    r.Field("referenceResolution", referenceResolution);
+    r.Field("sortingOrder", sortingOrder);
 }
 
 }  // namespace engine

@@ -6,7 +6,8 @@
 // canvas draw as part of it.
 
 #include "engine/core/Component.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -19,10 +20,7 @@ class Canvas : public Component {
     Vec2 referenceResolution = kReferenceResolution;
     int sortingOrder = 0;
 
-    void Reflect(Reflector& r) override {
-        r.Field("referenceResolution", referenceResolution);
-        r.Field("sortingOrder", sortingOrder);
-    }
+    void Reflect(Reflector& r) override;
 
     /// Screen pixels per canvas unit.
     float ScaleFactor() const;

@@ -2,6 +2,7 @@
 
 #include "engine/core/ClassField.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Reflect.h"
 
 namespace engine {
 
@@ -41,6 +42,12 @@ bool CanvasGroup::BlocksRaycasts(const SceneObject& object) {
         if (CanvasGroup* g = o->GetComponent<CanvasGroup>(); g && g->Enabled() && !g->blocksRaycasts)
             return false;
     return true;
+}
+
+void CanvasGroup::Reflect(Reflector& r) {
+    r.Field("alpha", alpha);
+    r.Field("interactable", interactable);
+    r.Field("blocksRaycasts", blocksRaycasts);
 }
 
 }  // namespace engine

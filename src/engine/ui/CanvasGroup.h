@@ -4,7 +4,8 @@
 // off: presses go through to what lies below) and can make their controls non-interactable.
 
 #include "engine/core/Component.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
@@ -14,11 +15,7 @@ class CanvasGroup : public Component {
     bool interactable = true;
     bool blocksRaycasts = true;
 
-    void Reflect(Reflector& r) override {
-        r.Field("alpha", alpha);
-        r.Field("interactable", interactable);
-        r.Field("blocksRaycasts", blocksRaycasts);
-    }
+    void Reflect(Reflector& r) override;
     void OnCreate() override;
     void OnDestroy() override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/reflect/Reflect.h"
 
 namespace engine {
 
@@ -37,6 +38,11 @@ void Graphic::OnUpdate() {
     const float t = std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f);
     tint_ = Color::Lerp(fadeFrom_, fadeTo_, t);
     if (t >= 1) fading_ = false;
+}
+
+void Graphic::Reflect(Reflector& r) {
+    r.Field("color", color);
+    r.Field("raycastTarget", raycastTarget);
 }
 
 }  // namespace engine

@@ -4,7 +4,8 @@
 // cross-fades change, over scaled or real time.
 
 #include "engine/core/Component.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -17,10 +18,7 @@ class Graphic : public Component {
     /// Whether the element catches the pointer.
     bool raycastTarget = true;
 
-    void Reflect(Reflector& r) override {
-        r.Field("color", color);
-        r.Field("raycastTarget", raycastTarget);
-    }
+    void Reflect(Reflector& r) override;
     void OnUpdate() override;
 
     /// The render colour multiplying `color` (white unless faded or tinted).

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/reflect/Enum.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 

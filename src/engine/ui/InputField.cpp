@@ -2,6 +2,7 @@
 
 #include "engine/core/ClassField.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Reflect.h"
 
 namespace engine {
 
@@ -107,6 +108,17 @@ void InputField::UpdateLabel() {
 
 InputField* FocusedInputField() {
     return g_focused.Get().Get();
+}
+
+void InputField::Reflect(Reflector& r) {
+    r.Field("text", text_);
+    r.Field("characterLimit", characterLimit);
+    r.Field("interactable", interactable);
+    r.Field("textComponent", textComponent);
+    r.Field("placeholder", placeholder);
+    r.Field("selectionColor", selectionColor);
+    r.Field("onValueChanged", onValueChanged);
+    r.Field("onEndEdit", onEndEdit);
 }
 
 }  // namespace engine

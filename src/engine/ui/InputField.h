@@ -24,16 +24,7 @@ class InputField : public Component {
     Event onValueChanged;
     Event onEndEdit;
 
-    void Reflect(Reflector& r) override {
-        r.Field("text", text_);
-        r.Field("characterLimit", characterLimit);
-        r.Field("interactable", interactable);
-        r.Field("textComponent", textComponent);
-        r.Field("placeholder", placeholder);
-        r.Field("selectionColor", selectionColor);
-        r.Field("onValueChanged", onValueChanged);
-        r.Field("onEndEdit", onEndEdit);
-    }
+    void Reflect(Reflector& r) override;
     void OnCreate() override { UpdateLabel(); }
     void OnUpdate() override;
     void OnPointerClick(const PointerEvent&) override { Focus(); }

@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 
@@ -103,5 +104,13 @@ bool ScreenPointToWorldPointInRectangle(const RectTransform&, Vec2 screen, const
     return true;
 }
 }  // namespace RectTransformUtility
+
+void RectTransform::Reflect(Reflector& r) {
+    r.Field("anchorMin", anchorMin);
+    r.Field("anchorMax", anchorMax);
+    r.Field("pivot", pivot);
+    r.Field("anchoredPosition", anchoredPosition);
+    r.Field("sizeDelta", sizeDelta);
+}
 
 }  // namespace engine

@@ -6,7 +6,8 @@
 // the world point the camera shows under its pivot (on the z = 0 plane).
 
 #include "engine/core/Component.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
@@ -29,13 +30,7 @@ class RectTransform : public Component {
     Vec2 anchoredPosition{0, 0};
     Vec2 sizeDelta{100, 100};
 
-    void Reflect(Reflector& r) override {
-        r.Field("anchorMin", anchorMin);
-        r.Field("anchorMax", anchorMax);
-        r.Field("pivot", pivot);
-        r.Field("anchoredPosition", anchoredPosition);
-        r.Field("sizeDelta", sizeDelta);
-    }
+    void Reflect(Reflector& r) override;
     void OnAttach() override;
     void OnDestroy() override;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -54,6 +55,17 @@ void Slider::UpdateVisuals() {
         handle->anchorMin = {t, handle->anchorMin.y};
         handle->anchorMax = {t, handle->anchorMax.y};
     }
+}
+
+void Slider::Reflect(Reflector& r) {
+    r.Field("minValue", minValue);
+    r.Field("maxValue", maxValue);
+    r.Field("wholeNumbers", wholeNumbers);
+    r.Field("interactable", interactable);
+    r.Field("value", value_);
+    r.Field("onValueChanged", onValueChanged);
+    r.Field("fillRect", fillRect);
+    r.Field("handleRect", handleRect);
 }
 
 }  // namespace engine

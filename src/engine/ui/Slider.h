@@ -20,16 +20,7 @@ class Slider : public Component {
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
 
-    void Reflect(Reflector& r) override {
-        r.Field("minValue", minValue);
-        r.Field("maxValue", maxValue);
-        r.Field("wholeNumbers", wholeNumbers);
-        r.Field("interactable", interactable);
-        r.Field("value", value_);
-        r.Field("onValueChanged", onValueChanged);
-        r.Field("fillRect", fillRect);
-        r.Field("handleRect", handleRect);
-    }
+    void Reflect(Reflector& r) override;
     void OnCreate() override { UpdateVisuals(); }
     void OnPointerDown(const PointerEvent& e) override { SetFromPointer(e); }
     void OnDrag(const PointerEvent& e) override { SetFromPointer(e); }

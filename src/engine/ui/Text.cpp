@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include "engine/reflect/Reflect.h"
+
 namespace engine {
 
 void Text::Reflect(Reflector& r) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/reflect/Enum.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 

@@ -22,7 +22,7 @@ class MissionList : public engine::Asset {
         return &_missions[static_cast<size_t>(index)];
     }
 
-    void Reflect(engine::Reflector& r) { r.Field("_missions", _missions); }
+    void Reflect(engine::Reflector& r);
 
   private:
     std::vector<MissionSpecs> _missions;

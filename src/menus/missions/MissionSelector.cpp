@@ -1,6 +1,7 @@
 #include "menus/missions/MissionSelector.h"
 
 #include "engine/core/Log.h"
+#include "engine/reflect/Reflect.h"
 
 namespace LevelManagement::Missions {
 

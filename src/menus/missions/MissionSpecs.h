@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "engine/reflect/Reflect.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Sprite.h"
 
 namespace LevelManagement::Missions {
@@ -26,13 +27,7 @@ class MissionSpecs {
     const std::string& Id() const { return _id; }
     const engine::AssetRef<engine::Sprite>& Image() const { return _image; }
 
-    void Reflect(engine::Reflector& r) {
-        r.Field("_name", _name);
-        r.Field("_description", _description);
-        r.Field("_sceneName", _sceneName);
-        r.Field("_id", _id);
-        r.Field("_image", _image);
-    }
+    void Reflect(engine::Reflector& r);
 
   private:
     std::string _name;
