@@ -11,6 +11,8 @@
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteArt.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/testing/TestWorld.h"
 #include "tools/ScenarioRunner.h"
 #include "tools/ToolWorld.h"
 
@@ -32,6 +34,46 @@ std::string AllLines(World& world) {
 }
 
 }  // namespace
+
+TEST(BoundedWork, ScenesAndTheBuildListHoldABoundedNumberOfEntries) {
+    auto names = [](int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += std::string(i ? ", " : "") + "\"S" + std::to_string(i) + "\"";
+        return out;
+    };
+    auto objects = [](int roots, int childrenEach) {
+        const std::string child = R"({"children": [)" + Repeat("{}", childrenEach) + "]}";
+        return R"({"objects": [)" + Repeat(childrenEach ? child : "{}", roots) + "]}";
+    };
+    struct Case {
+        const char* what;
+        std::string build;  // build.json
+        std::string scene;  // scenes/S0.json
+        const char* error;  // "" when the scene loads
+    };
+    const Case cases[] = {
+        {"1 000 scenes", R"({"scenes": [)" + names(1000) + "]}", objects(1, 0), ""},
+        {"1 001 scenes", R"({"scenes": [)" + names(1001) + "]}", objects(1, 0),
+         "Build list 'build.json' refused: \"scenes\" lists 1001 scenes; at most 1000"},
+        {"a name twice", R"({"scenes": ["S0", "S1", "S0"]})", objects(1, 0),
+         "scenes[2]: 'S0' is listed twice"},
+        {"10 000 objects", R"({"scenes": ["S0"]})", objects(10000, 0), ""},
+        {"10 001 objects", R"({"scenes": ["S0"]})", objects(10001, 0),
+         "Scene file 'scenes/S0.json' refused: more than 10000 objects"},
+        {"10 010 objects as children", R"({"scenes": ["S0"]})", objects(10, 1000), "more than 10000 objects"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestWorld tw;
+        tw.WriteAsset("build.json", c.build);
+        tw.WriteAsset("scenes/S0.json", c.scene);
+        const bool loaded = tw.LoadScene("S0");
+        EXPECT_EQ(loaded, *c.error == 0) << tw.LogDump();
+        if (*c.error) {
+            EXPECT_NE(tw.LogDump().find(c.error), std::string::npos) << tw.LogDump().substr(0, 300);
+        }
+    }
+}
 
 TEST(BoundedWork, ScenarioNumbersPastTheirRangeAreRefusedBeforeConversion) {
     struct Case {
@@ -114,7 +156,8 @@ TEST(BoundedWork, SoundsLongerOrHeavierThanTheirLimitsAreRefusedNamingTheClip) {
         {R"({"notes": "C4:64 C4:64 D4:64", "tempo": 10, "repeat": 100})", "the clip lasts 115200 s"},
         {R"({"duration": 300})", ""},
         {R"({"parts": [{"duration": 200}, {"start": 100.5, "duration": 200}]})", "the clip lasts 301 s"},
-        {R"({"notes": ")" + chord + R"(:64", "tempo": 60, "repeat": 3})", "the clip renders 38400 s of notes"},
+        {R"({"notes": ")" + chord + R"(:64", "tempo": 60, "repeat": 3})",
+         "the clip renders 38400 s of notes"},
         {R"({"parts": [{"duration": 250}, {"duration": 250}, {"duration": 250}]})", "renders 750 s of notes"},
     };
     for (const Case& c : cases) {

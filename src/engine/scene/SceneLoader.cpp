@@ -20,6 +20,11 @@ namespace {
 
 constexpr int kMaxNesting = 100;   // levels of objects inside objects
 constexpr int kMaxReadDepth = 32;  // files that need files that need files...
+// Objects of one scene or template file, children included (the shipped scenes hold under 250);
+// 10 000 objects take a few MB.
+constexpr size_t kMaxObjects = 10000;
+// Scenes of the build list (the game ships about 20).
+constexpr size_t kMaxBuildScenes = 1000;
 
 /// A file refused as a whole; what() is the complete message.
 class FileRefused : public std::runtime_error {
@@ -227,6 +232,9 @@ class SceneLoader::FileReader : public LoadContext {
         }
         if (depth >= kMaxNesting)
             Refuse(Where(parent) + ": objects nested deeper than " + std::to_string(kMaxNesting) + " levels");
+        if (nodes_.size() >= kMaxObjects)
+            Refuse("more than " + std::to_string(kMaxObjects) +
+                   " objects (key 'objects' and the children in it)");
         const int index = static_cast<int>(nodes_.size());
         nodes_.push_back({});
         nodes_[index].json = &j;
@@ -525,14 +533,17 @@ const std::vector<std::string>& SceneLoader::BuildList() {
             throw JsonError("expected {\"scenes\": [\"First\", \"Second\", ...]}");
         const Json& scenes = doc["scenes"];
         if (!scenes.is_array()) throw JsonError("\"scenes\" is a list of scene names");
+        if (scenes.size() > kMaxBuildScenes)
+            throw JsonError("\"scenes\" lists " + std::to_string(scenes.size()) + " scenes; at most " +
+                            std::to_string(kMaxBuildScenes));
         std::vector<std::string> list;
+        std::unordered_set<std::string> seen;
         for (size_t i = 0; i < scenes.size(); ++i) {
             const std::string at = "scenes[" + std::to_string(i) + "]: ";
             if (!scenes[i].is_string()) throw JsonError(at + "expected a scene name");
             const std::string name = scenes[i].get<std::string>();
             if (!IsSafeName(name)) throw JsonError(at + "the name '" + name + "' is not allowed");
-            if (std::find(list.begin(), list.end(), name) != list.end())
-                throw JsonError(at + "'" + name + "' is listed twice");
+            if (!seen.insert(name).second) throw JsonError(at + "'" + name + "' is listed twice");
             list.push_back(name);
         }
         buildList_ = std::move(list);
