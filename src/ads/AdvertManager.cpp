@@ -12,17 +12,11 @@ void AdvertManager::Reflect(engine::Reflector& r) {
 }
 
 void AdvertManager::OnCreate() {
-    engine::Ref<AdvertManager>& record = s_instance.Get();
-    if (!record) {
-        record = engine::Ref<AdvertManager>(this);
-        Object().MarkSurviveLoads();
-    } else if (record.Get() != this) {
-        engine::Destroy(&Object());
-    }
+    s_instance.Claim(*this);
 }
 
 void AdvertManager::OnStart() {
-    if (instance() != this) return;  // a copy on its way out
+    if (!s_instance.Is(*this)) return;  // a copy on its way out
     engine::AdService::Of(GetWorld()).Initialize([](const engine::AdInitStatus&) {});
     RequestBanner();
     RequestInterstitial();

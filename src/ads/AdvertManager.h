@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "engine/core/ClassField.h"
 #include "engine/core/Component.h"
+#include "engine/core/FirstOneWins.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/AdService.h"
@@ -19,7 +19,7 @@ class AdvertManager : public engine::Component {
     static constexpr float kBannerSeconds = 10;
 
     /// The manager that survives scene loads, or nullptr when none exists.
-    static AdvertManager* instance() { return s_instance.Get().Get(); }
+    static AdvertManager* instance() { return s_instance.Instance(); }
 
     void Reflect(engine::Reflector& r) override;
     /// On creation: the first manager becomes the instance and survives scene loads; a later one
@@ -44,7 +44,7 @@ class AdvertManager : public engine::Component {
     void RequestInterstitial();
     void HandleOnAdClosed(engine::InterstitialAd& sender, const engine::AdEventArgs& args);
 
-    static inline engine::ClassField<engine::Ref<AdvertManager>> s_instance;
+    static inline engine::FirstOneWins<AdvertManager> s_instance{engine::SceneLoads::Survive};
 
     std::shared_ptr<engine::BannerView> bannerView;
     std::shared_ptr<engine::InterstitialAd> interstitial;

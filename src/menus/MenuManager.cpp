@@ -16,14 +16,8 @@
 namespace LevelManagement {
 
 void MenuManager::OnCreate() {
-    engine::Ref<MenuManager>& record = _instance.Get();
-    if (record && record.Get() != this) {
-        engine::Destroy(&Object());
-        return;
-    }
-    record = engine::Ref<MenuManager>(this);
+    if (!_instance.Claim(*this)) return;
     InitializeMenus();
-    Object().MarkSurviveLoads();
     engine::EventSystem::Of(GetWorld()).AddBackListener(this, [this] { return OnBackKey(); });
 }
 
@@ -35,8 +29,7 @@ bool MenuManager::OnBackKey() {
 }
 
 void MenuManager::OnDestroy() {
-    engine::Ref<MenuManager>& record = _instance.Get();
-    if (record.Get() == this) record = nullptr;
+    _instance.Release(*this);
 }
 
 void MenuManager::Reflect(engine::Reflector& r) {

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "engine/core/ClassField.h"
 #include "engine/core/Component.h"
+#include "engine/core/FirstOneWins.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "menus/Menu.h"
@@ -24,7 +24,7 @@ class LevelSelectMenu;
 class MenuManager : public engine::Component {
   public:
     /// The live manager, or nullptr.
-    static MenuManager* Instance() { return _instance.Get().Get(); }
+    static MenuManager* Instance() { return _instance.Instance(); }
 
     /// On creation: the first manager creates the menus and survives loads; a later one destroys
     /// its own object before creating anything.
@@ -67,7 +67,7 @@ class MenuManager : public engine::Component {
     engine::Ref<engine::SceneObject> _menuParent;
     std::vector<engine::Ref<Menu<>>> _menuStack;
 
-    static inline engine::ClassField<engine::Ref<MenuManager>> _instance;
+    static inline engine::FirstOneWins<MenuManager> _instance{engine::SceneLoads::Survive};
 };
 
 }  // namespace LevelManagement

@@ -14,13 +14,7 @@ void ONDEESTOU::Reflect(Reflector& r) {
 }
 
 void ONDEESTOU::OnCreate() {
-    Ref<ONDEESTOU>& tracker = instance.Get();
-    if (!tracker) {
-        tracker = Ref<ONDEESTOU>(this);
-        Object().MarkSurviveLoads();
-    } else if (tracker.Get() != this) {
-        Destroy(&Object());
-    }
+    instance.Claim(*this);
     SceneManager::SubscribeSceneLoaded(
         this, [this](const Scene& cena, LoadSceneMode modo) { VerificaFase(cena, modo); });
 }

@@ -3,7 +3,7 @@
 // the scene showing after each load (`fase`); it offers play again, next level, back to the menu
 // and quit as scene controls. A later copy destroys its own object on creation.
 
-#include "engine/core/ClassField.h"
+#include "engine/core/FirstOneWins.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/SceneManager.h"
@@ -11,7 +11,7 @@
 class ONDEESTOU : public engine::Component {
   public:
     /// The tracker that survives scene loads.
-    static inline engine::ClassField<engine::Ref<ONDEESTOU>> instance;
+    static inline engine::FirstOneWins<ONDEESTOU> instance{engine::SceneLoads::Survive};
 
     /// Build index of the scene showing after the last scene load (-1 before the first).
     int fase = -1;

@@ -12,12 +12,7 @@
 namespace SampleGame {
 
 void GameManager::OnCreate() {
-    engine::Ref<GameManager>& record = _instance.Get();
-    if (record && record.Get() != this) {
-        engine::Destroy(&Object());
-    } else {
-        record = engine::Ref<GameManager>(this);
-    }
+    _instance.Claim(*this);  // a later copy destroys its object but still finds the scene's parts
     engine::World& world = GetWorld();
     _player = engine::Ref<TopDownCharacter>(world.FindObjectOfType<TopDownCharacter>());
     _objective = engine::Ref<Objective>(world.FindObjectOfType<Objective>());
@@ -25,8 +20,7 @@ void GameManager::OnCreate() {
 }
 
 void GameManager::OnDestroy() {
-    engine::Ref<GameManager>& record = _instance.Get();
-    if (record.Get() == this) record = nullptr;
+    _instance.Release(*this);
 }
 
 void GameManager::OnUpdate() {

@@ -4,8 +4,8 @@
 // effect in the scene, it wins the level: the effect plays, the end transition plays, and once
 // the transition has turned solid the win screen opens on the menu stack.
 
-#include "engine/core/ClassField.h"
 #include "engine/core/Component.h"
+#include "engine/core/FirstOneWins.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/routine/Routine.h"
@@ -20,7 +20,7 @@ class TopDownCharacter;
 class GameManager : public engine::Component {
   public:
     /// The live manager, or nullptr.
-    static GameManager* Instance() { return _instance.Get().Get(); }
+    static GameManager* Instance() { return _instance.Instance(); }
     bool IsGameOver() const { return _isGameOver; }
 
     void Reflect(engine::Reflector& r) override;
@@ -40,7 +40,7 @@ class GameManager : public engine::Component {
     engine::Ref<GoalEffect> _goalEffect;
     engine::Ref<Objective> _objective;
     bool _isGameOver = false;
-    static inline engine::ClassField<engine::Ref<GameManager>> _instance;
+    static inline engine::FirstOneWins<GameManager> _instance;
     /// The transition played on winning (may be empty).
     engine::Ref<LevelManagement::TransitionFader1> _endTransitionPrefab;
 };
