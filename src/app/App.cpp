@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "app/AppOptions.h"
-#include "app/TestScene.h"
 #include "app/ToolModes.h"
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/backend/sdl/SdlAudio.h"
@@ -44,17 +43,11 @@ double PeakMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// Starts the first scene: the one named by --scene, else build index 0 of the build list; the
-// built-in test scene when neither can be loaded (the scene manager says why).
-void StartFirstScene(World& world, const AppOptions& o) {
-    bool loading = false;
-    if (!o.scene.empty())
-        loading = SceneManager::LoadScene(o.scene);
-    else if (SceneManager::SceneCount() > 0)
-        loading = SceneManager::LoadScene(0);
-    if (loading) return;
-    Log::Info("match3: showing the built-in test scene");
-    BuildTestScene(world);
+// Starts the first scene: the one named by --scene, else build index 0 of the build list. False
+// when neither can be loaded (the scene manager has said why).
+bool StartFirstScene(const AppOptions& o) {
+    if (!o.scene.empty()) return SceneManager::LoadScene(o.scene);
+    return SceneManager::SceneCount() > 0 && SceneManager::LoadScene(0);
 }
 
 int RunHeadless(World& world, const AppOptions& o, Clock::time_point start) {
@@ -219,7 +212,10 @@ int RunApp(const std::string& program, const std::vector<std::string>& args) {
         return 1;
     }
     Screen::SetSize(kWindowWidth, kWindowHeight);
-    StartFirstScene(world, options);
+    if (!StartFirstScene(options)) {
+        std::fprintf(stderr, "match3: no scene to show\n");
+        return 1;
+    }
     return options.headless ? RunHeadless(world, options, start) : RunWindow(world, options, start);
 }
 

@@ -130,6 +130,10 @@ class Board : public engine::Component {
     engine::SceneObject* MakeBomb(const engine::SceneObject* prefab, int x, int y);
     /// Replaces the piece at (x, y) with a colour bomb at once (the colour-bomb booster).
     void MakeColorBombBooster(int x, int y);
+    /// The pieces a colour bomb in the swapped pair takes: every piece of its partner's colour
+    /// (the bomb takes that colour), every piece when both are colour bombs, none without one.
+    /// Unless `clearNonBlockers`, collectibles are left out, and nothing is taken when the
+    /// partner is one.
     PieceList ProcessColorBombs(GamePiece* clickedPiece, GamePiece* targetPiece,
                                 bool clearNonBlockers = false);
 

@@ -68,27 +68,9 @@ engine::Routine Board::SwitchTilesRoutine(engine::Ref<Tile> clickedTile, engine:
 
     PieceList clickedPieceMatches = FindMatchesAt(cx, cy, 3);
     PieceList targetPieceMatches = FindMatchesAt(tx, ty, 3);
-    PieceList colorMatches;
-
-    GamePiece* clicked = clickedPiece.Get();
-    GamePiece* target = targetPiece.Get();
-    const bool clickedIsColorBomb = IsColorBomb(clicked);
-    const bool targetIsColorBomb = IsColorBomb(target);
-    if (clicked && target) {
-        if (clickedIsColorBomb && !targetIsColorBomb) {
-            clicked->matchValue = target->matchValue;
-            colorMatches = FindAllMatchValue(clicked->matchValue);
-        } else if (!clickedIsColorBomb && targetIsColorBomb) {
-            target->matchValue = clicked->matchValue;
-            colorMatches = FindAllMatchValue(target->matchValue);
-        } else if (clickedIsColorBomb && targetIsColorBomb) {
-            PieceUnion every;
-            for (int x = 0; x < width; ++x)
-                for (int y = 0; y < height; ++y)
-                    if (IsWithinBounds(x, y)) every.Add(m_allGamePieces.At(x, y));
-            colorMatches = every.Take();
-        }
-    }
+    // A colour bomb in the swap takes every piece of its partner's colour (every piece when both
+    // are colour bombs), collectibles included.
+    const PieceList colorMatches = ProcessColorBombs(clickedPiece.Get(), targetPiece.Get(), true);
 
     if (clickedPieceMatches.empty() && targetPieceMatches.empty() && colorMatches.empty()) {
         if (clickedPiece) clickedPiece->Move(cx, cy, swapTime);

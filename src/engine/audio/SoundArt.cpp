@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
+#include "engine/platform/ArtFolder.h"
 #include "engine/platform/Json.h"
 
 namespace engine {
@@ -259,20 +259,8 @@ float SoundArt::NoteFrequency(const std::string& note) {
 }
 
 void SoundArt::LoadFolder(const std::string& folder) {
-    std::vector<FolderFile> files;
-    try {
-        files = Files::ReadFolder(folder, ".json");
-    } catch (const FileError& e) {
-        Log::Warning(std::string("Sounds: ") + e.what() + "; sounds will be missing");
-        return;
-    }
-    for (const auto& f : files) {
-        if (!f.error.empty()) {
-            Log::Error("Sounds: " + f.error + "; its sounds are missing");
-            continue;
-        }
-        LoadText(f.text, "assets/sounds/" + f.name);
-    }
+    LoadArtFolder(folder, "sounds",
+                  [this](const std::string& text, const std::string& source) { LoadText(text, source); });
 }
 
 void SoundArt::LoadText(const std::string& text, const std::string& source) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <type_traits>
 
 #include "engine/core/Assets.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -18,25 +19,10 @@ std::atomic<uint64_t> g_nextSerial{1};
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-void GuardHook(Component* c, const char* hook, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(c->TypeName() + " on '" + c->Object().Name() + "' failed in " + hook + ": " + e.what());
-    } catch (...) {
-        Log::Error(c->TypeName() + " on '" + c->Object().Name() + "' failed in " + hook);
-    }
-}
-
-template <typename Fn>
-void World::Guard(Component* c, const char* hook, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(c->TypeName() + " on '" + c->Object().Name() + "' failed in " + hook + ": " + e.what());
-    } catch (...) {
-        Log::Error(c->TypeName() + " on '" + c->Object().Name() + "' failed in " + hook);
-    }
+void LogHookFailure(const Component& c, const char* hook, const char* what) {
+    std::string line = c.TypeName() + " on '" + c.Object().Name() + "' failed in " + hook;
+    if (what) line += std::string(": ") + what;
+    Log::Error(line);
 }
 
 World::World()
@@ -142,10 +128,10 @@ void World::RegisterComponent(Component* c) {
 void World::RunCreate(Component* c) {
     if (c->created_) return;
     c->created_ = true;
-    Guard(c, "OnCreate", [c] { c->OnCreate(); });
+    GuardHook(c, "OnCreate", [c] { c->OnCreate(); });
     if (c->enabled_ && !c->enableCalled_ && !c->destroyRequested_ && c->object_->activeInHierarchy_) {
         c->enableCalled_ = true;
-        Guard(c, "OnEnable", [c] { c->OnEnable(); });
+        GuardHook(c, "OnEnable", [c] { c->OnEnable(); });
     }
     QueueStart(c);
 }
@@ -181,7 +167,7 @@ void World::Activate(SceneObject* o) {
             RunCreate(c);
         } else if (c->enabled_ && !c->enableCalled_) {
             c->enableCalled_ = true;
-            Guard(c, "OnEnable", [c] { c->OnEnable(); });
+            GuardHook(c, "OnEnable", [c] { c->OnEnable(); });
             QueueStart(c);
         }
     }
@@ -197,7 +183,7 @@ void World::Deactivate(SceneObject* o) {
         Component* c = o->components_[i].get();
         if (c->enableCalled_) {
             c->enableCalled_ = false;
-            Guard(c, "OnDisable", [c] { c->OnDisable(); });
+            GuardHook(c, "OnDisable", [c] { c->OnDisable(); });
         }
         c->StopAllRoutines();
     }
@@ -206,10 +192,11 @@ void World::Deactivate(SceneObject* o) {
         if (child->parent_ == o) Deactivate(child);
 }
 
-void World::Destroy(SceneObject* object, float delay) {
-    if (!object || tearingDown_) return;
+template <Destroyable T>
+void World::Destroy(T* target, float delay) {
+    if (!target || tearingDown_) return;
     if (delay > 0) {
-        Ref<SceneObject> ref(object);
+        Ref<T> ref(target);
         InvokeLater(
             nullptr,
             [this, ref] {
@@ -218,27 +205,15 @@ void World::Destroy(SceneObject* object, float delay) {
             delay);
         return;
     }
-    if (object->destroyRequested_) return;
-    object->destroyRequested_ = true;
-    destroyObjects_.emplace_back(object);
+    if (target->destroyRequested_) return;
+    target->destroyRequested_ = true;
+    if constexpr (std::is_same_v<T, SceneObject>)
+        destroyObjects_.emplace_back(target);
+    else
+        destroyComponents_.emplace_back(target);
 }
-
-void World::Destroy(Component* component, float delay) {
-    if (!component || tearingDown_) return;
-    if (delay > 0) {
-        Ref<Component> ref(component);
-        InvokeLater(
-            nullptr,
-            [this, ref] {
-                if (ref) Destroy(ref.Get());
-            },
-            delay);
-        return;
-    }
-    if (component->destroyRequested_) return;
-    component->destroyRequested_ = true;
-    destroyComponents_.emplace_back(component);
-}
+template void World::Destroy(SceneObject*, float);
+template void World::Destroy(Component*, float);
 
 void World::DestroySceneObjects() {
     std::vector<SceneObject*> roots;
@@ -266,7 +241,7 @@ void World::DestroyNow(SceneObject* root) {
             c->destroyRequested_ = true;
             if (c->enableCalled_) {
                 c->enableCalled_ = false;
-                Guard(c, "OnDisable", [c] { c->OnDisable(); });
+                GuardHook(c, "OnDisable", [c] { c->OnDisable(); });
             }
         }
         o->activeInHierarchy_ = false;
@@ -276,7 +251,7 @@ void World::DestroyNow(SceneObject* root) {
             Component* c = o->components_[i].get();
             if (c->created_) {
                 c->created_ = false;
-                Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
+                GuardHook(c, "OnDestroy", [c] { c->OnDestroy(); });
             }
             c->StopAllRoutines();
         }
@@ -315,11 +290,11 @@ void World::DestroyComponentNow(Component* c) {
     SceneObject* o = c->object_;
     if (c->enableCalled_) {
         c->enableCalled_ = false;
-        Guard(c, "OnDisable", [c] { c->OnDisable(); });
+        GuardHook(c, "OnDisable", [c] { c->OnDisable(); });
     }
     if (c->created_) {
         c->created_ = false;
-        Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
+        GuardHook(c, "OnDestroy", [c] { c->OnDestroy(); });
     }
     c->StopAllRoutines();
     for (auto& s : systems_) s->OnComponentDestroyed(*c);
@@ -386,7 +361,7 @@ void World::RunStarts() {
             Component* c = r.Get();
             if (!c || c->started_ || !c->IsActiveAndEnabled()) continue;
             c->started_ = true;
-            Guard(c, "OnStart", [c] { c->OnStart(); });
+            GuardHook(c, "OnStart", [c] { c->OnStart(); });
         }
     }
 }
@@ -397,13 +372,7 @@ void World::RunUpdates() {
         Component* c = updaters_[i];
         if (!c || !c->started_ || !c->enabled_ || c->destroyRequested_ || !c->object_->activeInHierarchy_)
             continue;
-        try {
-            c->OnUpdate();
-        } catch (const std::exception& e) {
-            Log::Error(c->TypeName() + " on '" + c->Object().Name() + "' failed in OnUpdate: " + e.what());
-        } catch (...) {
-            Log::Error(c->TypeName() + " on '" + c->Object().Name() + "' failed in OnUpdate");
-        }
+        GuardHook(c, "OnUpdate", [c] { c->OnUpdate(); });
     }
 }
 
@@ -430,7 +399,7 @@ void World::RunDelayedCalls() {
         }
         if (alive) {
             if (call.owner) {
-                Guard(call.owner, "a delayed call", call.fn);
+                GuardHook(call.owner, "a delayed call", call.fn);
             } else {
                 try {
                     call.fn();

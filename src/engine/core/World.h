@@ -11,7 +11,9 @@
 //   7. a pending scene change takes effect;
 //   8. render (systems' OnRender).
 
+#include <concepts>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +33,11 @@ namespace engine {
 
 class TypeRegistry;
 class Assets;
+
+/// What World::Destroy takes: a scene object or a component (a derived component goes in as
+/// Component*, as engine::Destroy passes it).
+template <typename T>
+concept Destroyable = std::same_as<T, SceneObject> || std::same_as<T, Component>;
 
 /// A platform part that takes part in the frame (input, physics, rendering, audio).
 class System {
@@ -62,9 +69,10 @@ class World {
     SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
     /// Creates a template object: outside every scene, it never starts or updates.
     SceneObject* CreateTemplateObject(std::string name, SceneObject* parent = nullptr);
-    /// Destruction takes effect at the end of the frame, or after `delay` seconds (scaled).
-    void Destroy(SceneObject* object, float delay = 0);
-    void Destroy(Component* component, float delay = 0);
+    /// Destroys a scene object (with its children and components) or one component: at the end
+    /// of the frame, or after `delay` seconds (scaled).
+    template <Destroyable T>
+    void Destroy(T* target, float delay = 0);
     /// Destroys at once every scene object that does not survive scene loads (scene changes).
     void DestroySceneObjects();
 
@@ -200,9 +208,6 @@ class World {
     void DestroyNow(SceneObject* object);
     void DestroyComponentNow(Component* c);
     void Compact();
-    template <typename Fn>
-    void Guard(Component* c, const char* hook, Fn&& fn);
-    friend void GuardHook(Component* c, const char* hook, const std::function<void()>& fn);
 
     uint64_t serial_;
     World* previous_ = nullptr;
@@ -236,7 +241,20 @@ class World {
     bool tearingDown_ = false;
 };
 
+/// Logs the error line of a hook that failed: the component's type and object, the hook, and the
+/// exception's text when there is one (`what` may be null).
+void LogHookFailure(const Component& c, const char* hook, const char* what);
+
 /// Runs a hook of a component, logging an escaping exception with the component's type and object.
-void GuardHook(Component* c, const char* hook, const std::function<void()>& fn);
+template <typename Fn>
+void GuardHook(Component* c, const char* hook, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        LogHookFailure(*c, hook, e.what());
+    } catch (...) {
+        LogHookFailure(*c, hook, nullptr);
+    }
+}
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
+#include "engine/platform/ArtFolder.h"
 #include "engine/platform/Json.h"
 
 namespace engine {
@@ -336,20 +336,8 @@ bool SpriteArt::ParseColor(const Json& v, Color& out) {
 }
 
 void SpriteArt::LoadFolder(const std::string& folder) {
-    std::vector<FolderFile> files;
-    try {
-        files = Files::ReadFolder(folder, ".json");
-    } catch (const FileError& e) {
-        Log::Warning(std::string("Sprites: ") + e.what() + "; sprites will be missing");
-        return;
-    }
-    for (const auto& f : files) {
-        if (!f.error.empty()) {
-            Log::Error("Sprites: " + f.error + "; its sprites are missing");
-            continue;
-        }
-        LoadText(f.text, "assets/sprites/" + f.name);
-    }
+    LoadArtFolder(folder, "sprites",
+                  [this](const std::string& text, const std::string& source) { LoadText(text, source); });
 }
 
 void SpriteArt::LoadText(const std::string& text, const std::string& source) {
