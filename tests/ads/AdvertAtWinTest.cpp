@@ -21,7 +21,13 @@ TEST(AdvertAtWin, AWonLevelShowsTheInterstitialOnlyOnceItHasLoaded) {
         float loadDelay;
         bool shown;
     };
-    const Case cases[] = {{true, 1, true}, {true, 30, false}, {false, 1, false}};
+    // clang-format off
+    const Case cases[] = {
+        {true, 1, true},
+        {true, 30, false},
+        {false, 1, false},
+    };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.advertManager << " " << c.loadDelay);
         World world;

@@ -166,15 +166,16 @@ TEST(AdConfigFile, BadInputIsNamedAndKeepsTheDefaults) {
         const char* warning;  // a fragment of the one expected warning
         const char* bannerUnitId;
     };
+    // clang-format off
     const Case cases[] = {
         {R"({"bannerUnitId": "b", "interstitialUnitId": "i", "colour": 1})", "unknown key 'colour'", "b"},
-        {R"({"bannerUnitId": "b", "interstitialUnitId": "i", "house": {"loadDelay": -1}})",
-         "'house.loadDelay' holds an invalid value", "b"},
+        {R"({"bannerUnitId": "b", "interstitialUnitId": "i", "house": {"loadDelay": -1}})", "'house.loadDelay' holds an invalid value", "b"},
         {R"({"bannerUnitId": 7, "interstitialUnitId": "i"})", "'bannerUnitId' holds an invalid value", ""},
         {R"({"interstitialUnitId": "i"})", "no 'bannerUnitId'", ""},
         {R"({"bannerUnitId": "b", )", "is not JSON", ""},
         {R"(["b", "i"])", "must hold a JSON object", ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         World world;
         world.Logs().SetEcho(false);

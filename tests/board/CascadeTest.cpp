@@ -85,33 +85,15 @@ TEST_F(Cascade, BlastsClearRowsColumnsAndBlocksAndABombReachedSecondDoesNotBlast
         std::vector<std::pair<int, int>> cleared;  // besides the line
         std::vector<std::pair<int, int>> kept;
     };
+    // clang-format off
     const Case cases[] = {
-        {"row bomb",
-         {"_ _ _ _ _", "R- R R _ _", "_ _ _ _ _"},
-         {{0, 1}, {1, 1}, {2, 1}},
-         {{3, 1}, {4, 1}},
-         {{0, 0}}},
-        {"column bomb",
-         {"_ _ _ _ _", "R| R R _ _", "_ _ _ _ _"},
-         {{0, 1}, {1, 1}, {2, 1}},
-         {{0, 0}, {0, 2}},
-         {{3, 1}}},
-        {"adjacent bomb at the edge",
-         {"_ _ _ _ _", "R+ R R _ _", "_ _ _ _ _"},
-         {{0, 1}, {1, 1}, {2, 1}},
-         {{0, 0}, {1, 0}, {0, 2}, {1, 2}},
-         {{2, 0}, {3, 1}}},
-        {"A reaches B, B's blast applies; C reached by B only is cleared without its own",
-         {"_ _ _ _ G|", "_ _ _ _ _", "_ _ _ _ _", "R- R R _ G|", "_ _ _ _ _"},
-         {{0, 1}, {1, 1}, {2, 1}},
-         {{3, 1}, {4, 1}, {4, 0}, {4, 2}, {4, 3}, {4, 4}},
-         {{3, 4}}},
-        {"a colour bomb in a line is cleared without a blast",
-         {"_ _ _ _ _", "@ R R _ _", "_ _ _ _ _"},
-         {{0, 1}, {1, 1}, {2, 1}},
-         {},
-         {{0, 0}, {0, 2}, {3, 1}}},
+        {"row bomb", {"_ _ _ _ _", "R- R R _ _", "_ _ _ _ _"}, {{0, 1}, {1, 1}, {2, 1}}, {{3, 1}, {4, 1}}, {{0, 0}}},
+        {"column bomb", {"_ _ _ _ _", "R| R R _ _", "_ _ _ _ _"}, {{0, 1}, {1, 1}, {2, 1}}, {{0, 0}, {0, 2}}, {{3, 1}}},
+        {"adjacent bomb at the edge", {"_ _ _ _ _", "R+ R R _ _", "_ _ _ _ _"}, {{0, 1}, {1, 1}, {2, 1}}, {{0, 0}, {1, 0}, {0, 2}, {1, 2}}, {{2, 0}, {3, 1}}},
+        {"A reaches B, B's blast applies; C reached by B only is cleared without its own", {"_ _ _ _ G|", "_ _ _ _ _", "_ _ _ _ _", "R- R R _ G|", "_ _ _ _ _"}, {{0, 1}, {1, 1}, {2, 1}}, {{3, 1}, {4, 1}, {4, 0}, {4, 2}, {4, 3}, {4, 4}}, {{3, 4}}},
+        {"a colour bomb in a line is cleared without a blast", {"_ _ _ _ _", "@ R R _ _", "_ _ _ _ _"}, {{0, 1}, {1, 1}, {2, 1}}, {}, {{0, 0}, {0, 2}, {3, 1}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Board* fresh = world.CreateObject("Board")->AddComponent<Board>();

@@ -25,6 +25,7 @@ struct AtCase {
 
 TEST_F(Matching, FindMatchesAtGivesTheLinesThroughACellInOrder) {
     const Strings kL{"R . . .", "R . . .", "R R R .", "G B G B"};
+    // clang-format off
     const AtCase cases[] = {
         {"middle of three: itself, right, left", {"R R R"}, 1, 0, {"1,0", "2,0", "0,0"}, false},
         {"end of three", {"G R R R"}, 1, 0, {"1,0", "2,0", "3,0"}, false},
@@ -33,12 +34,7 @@ TEST_F(Matching, FindMatchesAtGivesTheLinesThroughACellInOrder) {
         {"L at the far end of an arm", kL, 2, 1, {"2,1", "1,1", "0,1"}, false},
         {"larger side 3: an L finds nothing", {"R . .", "R . .", "R R R"}, 0, 0, {}, false},
         {"plus at its centre", {". R .", "R R R", ". R ."}, 1, 1, {"1,1", "2,1", "0,1", "1,2", "1,0"}, true},
-        {"vertical: up nearest first, then down",
-         {"B", "B", "B", "B"},
-         0,
-         1,
-         {"0,1", "0,2", "0,3", "0,0"},
-         false},
+        {"vertical: up nearest first, then down", {"B", "B", "B", "B"}, 0, 1, {"0,1", "0,2", "0,3", "0,0"}, false},
         {"None never lines up", {"N N N N"}, 1, 0, {}, false},
         {"Wild lines up with Wild", {"W W W R"}, 0, 0, {"0,0", "1,0", "2,0"}, false},
         {"Wild does not join a colour", {"W R R R"}, 0, 0, {}, false},
@@ -46,6 +42,7 @@ TEST_F(Matching, FindMatchesAtGivesTheLinesThroughACellInOrder) {
         {"larger side 3: not from an end", {"R R R"}, 0, 0, {}, false},
         {"empty cell", {". R R R"}, 0, 0, {}, false},
     };
+    // clang-format on
     for (const AtCase& c : cases) {
         SCOPED_TRACE(c.what);
         Board* fresh = world.CreateObject("Board")->AddComponent<Board>();
@@ -152,7 +149,16 @@ TEST_F(Matching, FastQueriesEqualTheStraightforwardOnesOnRandomBoards) {
 TEST_F(Matching, TheWholeBoardQueryEqualsTheStraightforwardOneOnLargeBoards) {
     RandomBoards boards(*this, world, board, 66);
     std::mt19937 rng(77);
-    const std::pair<int, int> sizes[] = {{64, 6}, {6, 64}, {65, 4}, {4, 65}, {66, 8}, {64, 1}};
+    // clang-format off
+    const std::pair<int, int> sizes[] = {
+        {64, 6},
+        {6, 64},
+        {65, 4},
+        {4, 65},
+        {66, 8},
+        {64, 1},
+    };
+    // clang-format on
     for (auto [w, h] : sizes) {
         for (int colours : {3, 5}) {
             SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + ", colours " +

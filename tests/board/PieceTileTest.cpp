@@ -10,9 +10,16 @@ namespace {
 using Interp = GamePiece::InterpType;
 
 TEST(Easing, CurvesAtHalfAndEnds) {
-    const std::pair<Interp, float> half[] = {{Interp::Linear, 0.5f},       {Interp::EaseOut, 0.7071068f},
-                                             {Interp::EaseIn, 0.2928932f}, {Interp::SmoothStep, 0.5f},
-                                             {Interp::SmootherSep, 0.5f},  {static_cast<Interp>(42), 0.5f}};
+    // clang-format off
+    const std::pair<Interp, float> half[] = {
+        {Interp::Linear, 0.5f},
+        {Interp::EaseOut, 0.7071068f},
+        {Interp::EaseIn, 0.2928932f},
+        {Interp::SmoothStep, 0.5f},
+        {Interp::SmootherSep, 0.5f},
+        {static_cast<Interp>(42), 0.5f},
+    };
+    // clang-format on
     for (auto [curve, value] : half) {
         EXPECT_NEAR(GamePiece::Ease(curve, 0.5f), value, 1e-6f) << static_cast<int>(curve);
         EXPECT_NEAR(GamePiece::Ease(curve, 0.0f), 0.0f, 1e-6f);

@@ -63,16 +63,16 @@ TEST_F(PointerPlay, GesturesMadeWithThePointer) {
         std::vector<Cell> path;
         Outcome outcome;
     };
+    // clang-format off
     const Case cases[] = {
         {"press, move into the neighbour, release: the line clears", {{1, 1}, {1, 0}}, Outcome::Cleared},
-        {"through the neighbour on to a far tile: the neighbour stays the target",
-         {{1, 1}, {1, 0}, {3, 3}},
-         Outcome::Cleared},
+        {"through the neighbour on to a far tile: the neighbour stays the target", {{1, 1}, {1, 0}, {3, 3}}, Outcome::Cleared},
         {"straight to a tile that is no neighbour", {{1, 1}, {3, 3}}, Outcome::Nothing},
         {"to a diagonal tile", {{1, 1}, {2, 0}}, Outcome::Nothing},
         {"press and release on one tile", {{1, 1}}, Outcome::Nothing},
         {"a swap that makes no line slides back", {{3, 0}, {4, 0}}, Outcome::SlidBack},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Rebuild(kOneSwap);
@@ -142,20 +142,13 @@ TEST_F(PointerPlay, AColourBombSwappedByPointerClearsTheColourBombList) {
         Strings rows;
         Cell bomb, partner;
     };
+    // clang-format off
     const Case cases[] = {
-        {"with a red piece",
-         {"R _ _ _ _", "_ _ _ R _", "_ _ _ _ _", "_ _ R _ _", "@ R _ _ G"},
-         {0, 0},
-         {1, 0}},
-        {"with a collectible",
-         {"_ _ * _ _", "_ _ _ _ _", "* _ _ _ _", "_ _ _ _ _", "_ @ * _ _"},
-         {1, 0},
-         {2, 0}},
-        {"with another colour bomb",
-         {"_ _ _ * _", "_ _ _ _ _", "_ _ _ _ _", "_ @ _ _ _", "_ @ _ _ _"},
-         {1, 1},
-         {1, 0}},
+        {"with a red piece", {"R _ _ _ _", "_ _ _ R _", "_ _ _ _ _", "_ _ R _ _", "@ R _ _ G"}, {0, 0}, {1, 0}},
+        {"with a collectible", {"_ _ * _ _", "_ _ _ _ _", "* _ _ _ _", "_ _ _ _ _", "_ @ * _ _"}, {1, 0}, {2, 0}},
+        {"with another colour bomb", {"_ _ _ * _", "_ _ _ _ _", "_ _ _ _ _", "_ @ _ _ _", "_ @ _ _ _"}, {1, 1}, {1, 0}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Rebuild(c.rows);
@@ -197,18 +190,16 @@ TEST_F(PointerPlay, ProcessColorBombsListsAndTheCollectiblesItLeavesOut) {
         bool clearNonBlockers;
         Strings expected;  // cells in grid order, x outer, y inner; "-" an empty entry
     };
+    // clang-format off
     const Case cases[] = {
         {"bomb with red: every red and the bomb", {0, 1}, {0, 0}, false, {"0,0", "0,1", "1,3", "2,1"}},
         {"red with bomb: the same the other way", {2, 1}, {1, 1}, false, {"0,0", "1,1", "1,3", "2,1"}},
         {"neither is a bomb", {0, 0}, {2, 1}, false, {}},
         {"bomb with a collectible collected at the bottom", {1, 1}, {2, 3}, false, {}},
         {"the same with every piece kept", {1, 1}, {2, 3}, true, {"1,1", "2,3", "3,0", "3,2"}},
-        {"two bombs: every cell but the collectibles collected at the bottom",
-         {0, 1},
-         {1, 1},
-         false,
-         {"0,0", "0,1", "0,2", "0,3", "1,0", "1,1", "1,2", "1,3", "2,0", "2,1", "2,2", "3,0", "3,1", "3,3"}},
+        {"two bombs: every cell but the collectibles collected at the bottom", {0, 1}, {1, 1}, false, {"0,0", "0,1", "0,2", "0,3", "1,0", "1,1", "1,2", "1,3", "2,0", "2,1", "2,2", "3,0", "3,1", "3,3"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Rebuild(rows);
@@ -238,58 +229,15 @@ TEST_F(PointerPlay, ClearsReportEffectsAndSoundsPerPiece) {
         bool particles;  // a particle manager in the scene
         int clearFX, bombFX, breakFX, doubleBreakFX, clearSounds, bonusSounds;
     };
+    // clang-format off
     const Case cases[] = {
-        {"a line of three",
-         {"_ _ _ _ _", "R R R _ _", "_ _ _ _ _"},
-         {{0, 1}, {1, 1}, {2, 1}},
-         true,
-         3,
-         0,
-         0,
-         0,
-         3,
-         0},
-        {"a row bomb in the line: its whole row is blasted",
-         {"_ _ _ _ _", "R- R R _ _", "_ _ _ _ _"},
-         {{0, 1}, {1, 1}, {2, 1}},
-         true,
-         0,
-         5,
-         0,
-         0,
-         5,
-         0},
-        {"over breakable tiles of hardness 1 and 2",
-         {"_ _ _ _ _", "R1 R2 R _ _", "_ _ _ _ _"},
-         {{0, 1}, {1, 1}, {2, 1}},
-         true,
-         3,
-         0,
-         1,
-         1,
-         3,
-         0},
-        {"the collapse makes a second line",
-         {"_ _ _ _ _", "G _ _ _ _", "R _ _ _ _", "R _ _ _ _", "R G G _ _"},
-         {{0, 0}, {0, 1}, {0, 2}},
-         true,
-         6,
-         0,
-         0,
-         0,
-         6,
-         1},
-        {"without a particle manager",
-         {"_ _ _ _ _", "R R R _ _", "_ _ _ _ _"},
-         {{0, 1}, {1, 1}, {2, 1}},
-         false,
-         0,
-         0,
-         0,
-         0,
-         3,
-         0},
+        {"a line of three", {"_ _ _ _ _", "R R R _ _", "_ _ _ _ _"}, {{0, 1}, {1, 1}, {2, 1}}, true, 3, 0, 0, 0, 3, 0},
+        {"a row bomb in the line: its whole row is blasted", {"_ _ _ _ _", "R- R R _ _", "_ _ _ _ _"}, {{0, 1}, {1, 1}, {2, 1}}, true, 0, 5, 0, 0, 5, 0},
+        {"over breakable tiles of hardness 1 and 2", {"_ _ _ _ _", "R1 R2 R _ _", "_ _ _ _ _"}, {{0, 1}, {1, 1}, {2, 1}}, true, 3, 0, 1, 1, 3, 0},
+        {"the collapse makes a second line", {"_ _ _ _ _", "G _ _ _ _", "R _ _ _ _", "R _ _ _ _", "R G G _ _"}, {{0, 0}, {0, 1}, {0, 2}}, true, 6, 0, 0, 0, 6, 1},
+        {"without a particle manager", {"_ _ _ _ _", "R R R _ _", "_ _ _ _ _"}, {{0, 1}, {1, 1}, {2, 1}}, false, 0, 0, 0, 0, 3, 0},
     };
+    // clang-format on
     SceneObject* clearFX = world.CreateTemplateObject("ClearFX");
     SceneObject* bombFX = world.CreateTemplateObject("BombFX");
     SceneObject* breakFX = world.CreateTemplateObject("BreakFX");

@@ -56,8 +56,7 @@ bool FindSwap(Board& board, int& ax, int& ay, int& bx, int& by) {
 }
 
 TEST(RealTemplates, ABoardOfTheShippedTemplatesSetsUpAndPlaysThroughPointerEvents) {
-    TestWorld world;
-    RegisterMatch3Types(world->Types());
+    TestWorld world({.registerTypes = RegisterMatch3Types});
     ASSERT_TRUE(world.LoadSceneText("BoardTest", kScene)) << world.LogDump();
     world.Step();
     Board* board = world->FindObjectOfType<Board>();

@@ -54,7 +54,12 @@ TEST_F(Setup, TheFillLeavesObstaclesEmptyAndMakesNoLines) {
 TEST_F(Setup, WithOneTemplateEachCellIsRetriedAHundredTimesThenKeepsItsPiece) {
     // {width, pieces made}: on a row of 3 no run reaches a third piece, so nothing is retried;
     // on a row of 4 the last two cells complete a line and each is retried 100 times.
-    const std::pair<int, size_t> cases[] = {{3, 3u}, {4, 2u + 101u + 101u}};
+    // clang-format off
+    const std::pair<int, size_t> cases[] = {
+        {3, 3u},
+        {4, 2u + 101u + 101u},
+    };
+    // clang-format on
     for (auto [w, made] : cases) {
         Board* b = world.CreateObject("Board")->AddComponent<Board>();
         b->gamePiecePrefabs = {Ref<SceneObject>(pieceTemplates[MatchValue::Red])};

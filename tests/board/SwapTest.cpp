@@ -140,20 +140,14 @@ struct BombCase {
 };
 
 TEST_F(Swaps, LinesOfFourAndFiveLeaveBombs) {
+    // clang-format off
     const BombCase cases[] = {
-        {"horizontal swap completing a vertical four: row bomb",
-         With({{{1, 3}, "R"}, {{1, 2}, "R"}, {{1, 1}, "R"}, {{0, 0}, "R"}, {{1, 0}, "G"}}), 0, 0, 1, 0, 1, 0,
-         BombType::Row, MatchValue::Red},
-        {"vertical swap completing a horizontal four: column bomb",
-         With({{{0, 0}, "R"}, {{1, 0}, "R"}, {{3, 0}, "R"}, {{2, 0}, "G"}, {{2, 1}, "R"}}), 2, 1, 2, 0, 2, 0,
-         BombType::Column, MatchValue::Red},
-        {"straight five: colour bomb",
-         With({{{0, 0}, "R"}, {{1, 0}, "R"}, {{3, 0}, "R"}, {{4, 0}, "R"}, {{2, 0}, "G"}, {{2, 1}, "R"}}), 2,
-         1, 2, 0, 2, 0, BombType::Color, MatchValue::Wild},
-        {"L of five with its joint in the cell: adjacent bomb",
-         With({{{0, 0}, "R"}, {{1, 0}, "R"}, {{2, 1}, "R"}, {{2, 2}, "R"}, {{2, 0}, "G"}, {{3, 0}, "R"}}), 3,
-         0, 2, 0, 2, 0, BombType::Adjacent, MatchValue::Red},
+        {"horizontal swap completing a vertical four: row bomb", With({{{1, 3}, "R"}, {{1, 2}, "R"}, {{1, 1}, "R"}, {{0, 0}, "R"}, {{1, 0}, "G"}}), 0, 0, 1, 0, 1, 0, BombType::Row, MatchValue::Red},
+        {"vertical swap completing a horizontal four: column bomb", With({{{0, 0}, "R"}, {{1, 0}, "R"}, {{3, 0}, "R"}, {{2, 0}, "G"}, {{2, 1}, "R"}}), 2, 1, 2, 0, 2, 0, BombType::Column, MatchValue::Red},
+        {"straight five: colour bomb", With({{{0, 0}, "R"}, {{1, 0}, "R"}, {{3, 0}, "R"}, {{4, 0}, "R"}, {{2, 0}, "G"}, {{2, 1}, "R"}}), 2, 1, 2, 0, 2, 0, BombType::Color, MatchValue::Wild},
+        {"L of five with its joint in the cell: adjacent bomb", With({{{0, 0}, "R"}, {{1, 0}, "R"}, {{2, 1}, "R"}, {{2, 2}, "R"}, {{2, 0}, "G"}, {{3, 0}, "R"}}), 3, 0, 2, 0, 2, 0, BombType::Adjacent, MatchValue::Red},
     };
+    // clang-format on
     for (const BombCase& c : cases) {
         SCOPED_TRACE(c.what);
         Rebuild(c.rows);

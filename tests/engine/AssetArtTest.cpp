@@ -100,18 +100,18 @@ TEST(SpriteArt, DrawnSizesAreRasterisedSharpAndBorderedSpritesKeepTheirCorners) 
 }
 
 TEST(SpriteArt, MistakesAreNamedAndTheRestStillLoads) {
+    // clang-format off
     const BadCase cases[] = {
         {"{", "Sprites: bad.json is not valid JSON"},
         {"[]", "must be an object of sprite names"},
         {R"({"a": {"shapes": []}})", "'a' in bad.json: 'size' must be [width, height]"},
         {R"({"a": {"size": [0, 5]}})", "'size' must be from 1 to 2048"},
-        {R"({"a": {"size": [8, 8], "shapes": [{"type": "blob"}]}})",
-         "'a' in bad.json, shapes[0]: unknown shape type 'blob'"},
-        {R"({"a": {"size": [8, 8], "shapes": [{"type": "circle", "fill": "red"}]}})",
-         "shapes[0]: 'fill' is not a colour"},
+        {R"({"a": {"size": [8, 8], "shapes": [{"type": "blob"}]}})", "'a' in bad.json, shapes[0]: unknown shape type 'blob'"},
+        {R"({"a": {"size": [8, 8], "shapes": [{"type": "circle", "fill": "red"}]}})", "shapes[0]: 'fill' is not a colour"},
         {R"({"a": {"size": [8, 8], "shapes": [{"type": "polygon", "points": [[0, 0]]}]}})", "at least three"},
         {R"({"a": {"material": {"color": "#zz"}}})", "'material' must be"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         World world;
         world.Logs().SetEcho(false);

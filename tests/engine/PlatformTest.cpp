@@ -116,18 +116,18 @@ TEST(Files, FailuresNameThePathAndLeaveTheOldFile) {
         const char* what;
         std::function<void()> run;
         std::string fragment;
+        // clang-format off
     } cases[] = {
-        {"missing file", [&] { Files::ReadText(tmp / "none.txt"); },
-         "cannot read '" + tmp / "none.txt" + "'"},
+        {"missing file", [&] { Files::ReadText(tmp / "none.txt"); }, "cannot read '" + tmp / "none.txt" + "'"},
         {"folder", [&] { Files::ReadText(tmp / "folder.sav"); }, "it is a folder"},
         {"binary", [&] { Files::ReadText(tmp / "binary.bin"); }, "not UTF-8"},
         {"too large", [&] { Files::ReadText(tmp / "huge.txt", 1000); }, "too large"},
-        {"missing folder", [&] { Files::WriteText(tmp / "no/such/x.txt", "x"); },
-         "cannot write '" + tmp / "no/such/x.txt" + "'"},
+        {"missing folder", [&] { Files::WriteText(tmp / "no/such/x.txt", "x"); }, "cannot write '" + tmp / "no/such/x.txt" + "'"},
         {"over a folder", [&] { Files::WriteText(tmp / "folder.sav", "x"); }, "cannot write"},
         {"bad text", [&] { Files::WriteText(good, "\xc3\x28"); }, "not valid UTF-8"},
         {"delete a folder", [&] { Files::Delete(tmp / "folder.sav"); }, "cannot delete"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         try {
             c.run();
@@ -147,13 +147,13 @@ TEST(Files, AWriteNeverOpensOrFollowsWhatStandsAtATemporaryName) {
         const char* what;
         std::function<void(const std::string& at)> plant;
         fs::file_type type;
+        // clang-format off
     } cases[] = {
         {"named pipe", [](const std::string& at) { ::mkfifo(at.c_str(), 0644); }, fs::file_type::fifo},
-        {"link leading out of the folder",
-         [](const std::string& at) { fs::create_symlink("../outside.txt", at); }, fs::file_type::symlink},
-        {"folder", [](const std::string& at) { fs::create_directories(at + "/inner"); },
-         fs::file_type::directory},
+        {"link leading out of the folder", [](const std::string& at) { fs::create_symlink("../outside.txt", at); }, fs::file_type::symlink},
+        {"folder", [](const std::string& at) { fs::create_directories(at + "/inner"); }, fs::file_type::directory},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder tmp;

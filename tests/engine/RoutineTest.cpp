@@ -137,10 +137,14 @@ TEST_P(WaitSeconds, ResumesInTheFirstFrameWhoseSummedTimesReachTheWait) {
     EXPECT_EQ(frame, c.expectedFrame);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameRates, WaitSeconds,
-                         ::testing::Values(WaitCase{1 / 60.f, 0.3f, 18}, WaitCase{1 / 30.f, 0.3f, 9},
-                                           WaitCase{1 / 144.f, 0.5f, 72}, WaitCase{0.25f, 0.3f, 3},
-                                           WaitCase{1 / 60.f, 0.0f, 1}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(FrameRates, WaitSeconds, ::testing::Values(
+    WaitCase{1 / 60.f, 0.3f, 18},
+    WaitCase{1 / 30.f, 0.3f, 9},
+    WaitCase{1 / 144.f, 0.5f, 72},
+    WaitCase{0.25f, 0.3f, 3},
+    WaitCase{1 / 60.f, 0.0f, 1}));
+// clang-format on
 
 // WaitUntil goes on where a loop of frame waits would: at once when its test holds, otherwise in
 // the first frame in which the test holds at the routine's place in the order of waits (a waiter

@@ -49,7 +49,6 @@ std::string LevelScene() {
 class SceneFlow : public ::testing::Test {
   protected:
     SceneFlow() {
-        RegisterMatch3Types(world->Types());
         world.WriteAsset("build.json", R"({"scenes": ["Splash", "Menu", "Level1"]})");
         world.WriteAsset(
             "templates/TileNormal.json",
@@ -78,7 +77,7 @@ class SceneFlow : public ::testing::Test {
         board->ReleaseTile();
         ASSERT_TRUE(world.StepUntil([&] { return Game()->IsGameOver(); }, 600));
     }
-    test::TestWorld world;
+    test::TestWorld world{{.registerTypes = RegisterMatch3Types}};
 };
 
 }  // namespace

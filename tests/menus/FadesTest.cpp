@@ -31,7 +31,14 @@ TEST(Fades, ATransitionsLifetimeIsKeptBetweenItsTimesAndTenSeconds) {
     struct Case {
         float on, off, delay, lifetime, expected;
     };
-    const Case cases[] = {{1, 1, 0.5f, 1, 2.5f}, {1, 1, 0.5f, 12, 10}, {5, 5, 2, 3, 12}, {1, 1, 0.5f, 4, 4}};
+    // clang-format off
+    const Case cases[] = {
+        {1, 1, 0.5f, 1, 2.5f},
+        {1, 1, 0.5f, 12, 10},
+        {5, 5, 2, 3, 12},
+        {1, 1, 0.5f, 4, 4},
+    };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lifetime);
         MenuGame game;
@@ -54,7 +61,16 @@ TEST(Fades, ATransitionIsClearThenFadesOnHoldsFadesOffAndGoesAfterItsLifetime) {
         float opacity;
     };
     // Clear until 0.5 s, solid at 1.5 s, clear again at 2.5 s.
-    const Sample samples[] = {{4, 0}, {8, 0}, {16, 0.5f}, {24, 1}, {32, 0.5f}, {39, 1.0f / 16}};
+    // clang-format off
+    const Sample samples[] = {
+        {4, 0},
+        {8, 0},
+        {16, 0.5f},
+        {24, 1},
+        {32, 0.5f},
+        {39, 1.0f / 16},
+    };
+    // clang-format on
     int frame = 0;
     for (const Sample& s : samples) {
         game.world.StepFrames(s.frame - frame, kFrame);

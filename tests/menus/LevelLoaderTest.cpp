@@ -102,10 +102,14 @@ TEST(LevelLoader, TheNextLevelNeverComesBackToIndexZero) {
         const char* to;
         size_t menusPushed;
     };
-    const Case cases[] = {{"Level2", "MainMenu", 1},
-                          {"Start", "MainMenu", 1},
-                          {"MainMenu", "Level1", 0},
-                          {"Level1", "Level2", 0}};
+    // clang-format off
+    const Case cases[] = {
+        {"Level2", "MainMenu", 1},
+        {"Start", "MainMenu", 1},
+        {"MainMenu", "Level1", 0},
+        {"Level1", "Level2", 0},
+    };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
         Build game;
@@ -239,15 +243,14 @@ TEST(LevelLoader, TheWinScreenClosesItselfBeforeItChangesScenes) {
         const char* to;
         Names stack;
     };
+    // clang-format off
     const Case cases[] = {
         {"Level2", &WinScreen::OnNextLevelPressed, "MainMenu", {"MainMenu", "GameMenu", "MainMenu"}},
         {"Level1", &WinScreen::OnNextLevelPressed, "Level2", {"MainMenu", "GameMenu"}},
         {"Level1", &WinScreen::OnRestartPressed, "Level1", {"MainMenu", "GameMenu"}},
-        {"Level1",
-         &WinScreen::OnMainMenuPressed,
-         "MainMenu",
-         {"MainMenu", "GameMenu", "WinScreen", "MainMenu", "MainMenu"}},
+        {"Level1", &WinScreen::OnMainMenuPressed, "MainMenu", {"MainMenu", "GameMenu", "WinScreen", "MainMenu", "MainMenu"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
         Build game;
@@ -268,8 +271,13 @@ TEST(LevelLoader, PlayingAMissionStartsTheTransitionAndTheLoadAtOnceAndTheGameMe
         const char* active;  // afterwards
         int nameWarnings;
     };
+    // clang-format off
     const Case cases[] = {
-        {"Level2", true, "Level2", 0}, {"Level2", false, "Level2", 0}, {"Nowhere", true, "Level1", 1}};
+        {"Level2", true, "Level2", 0},
+        {"Level2", false, "Level2", 0},
+        {"Nowhere", true, "Level1", 1},
+    };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + (c.transition ? " with a transition" : " without one"));
         Build game;

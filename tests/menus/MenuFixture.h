@@ -39,7 +39,7 @@ constexpr float kFrame = 1.0f / 16;
 /// A quiet world with the game's types and the menu templates. One per test (or per table case).
 class MenuGame {
   public:
-    MenuGame() : world(test.GetWorld()) { RegisterMatch3Types(world.Types()); }
+    MenuGame() : world(test.GetWorld()) {}
 
     /// A template object carrying a menu of class M (and its canvas).
     template <typename M>
@@ -98,7 +98,9 @@ class MenuGame {
         return out;
     }
 
-    engine::test::TestWorld test;  // quiet logs, a fresh data folder, files written by the test
+    engine::test::TestWorld test{
+        {.registerTypes = RegisterMatch3Types}};  // the game's types, quiet logs, a fresh data folder, files
+                                                  // written by the test
     engine::World& world;
     LevelManagement::MainMenu* mainTemplate = nullptr;
     LevelManagement::SettingsMenu* settingsTemplate = nullptr;

@@ -43,44 +43,16 @@ TEST(MenuStack, OpeningAndClosingFollowTheStack) {
         int warnings;   // "No menus in stack!" lines
     };
     auto close = [] { MenuManager::Instance()->CloseMenu(); };
+    // clang-format off
     const Case cases[] = {
         {"settings open", [] { SettingsMenu::Open(); }, {"MainMenu", "SettingsMenu"}, {"SettingsMenu"}, 0},
-        {"settings open and closed",
-         [&] {
-             SettingsMenu::Open();
-             close();
-         },
-         {"MainMenu"},
-         {"MainMenu"},
-         0},
-        {"the same menu twice, closed once",
-         [&] {
-             CreditsScreen::Open();
-             CreditsScreen::Open();
-             close();
-         },
-         {"MainMenu", "CreditsScreen"},
-         {"CreditsScreen"},
-         0},
+        {"settings open and closed", [&] {SettingsMenu::Open(); close();}, {"MainMenu"}, {"MainMenu"}, 0},
+        {"the same menu twice, closed once", [&] {CreditsScreen::Open(); CreditsScreen::Open(); close();}, {"MainMenu", "CreditsScreen"}, {"CreditsScreen"}, 0},
         {"the last menu closed", close, {}, {}, 0},
-        {"one close more than menus",
-         [&] {
-             close();
-             close();
-         },
-         {},
-         {},
-         1},
-        {"the back action of a screen closes the top",
-         [] {
-             SettingsMenu::Open();
-             CreditsScreen::Open();
-             CreditsScreen::Instance()->OnBackPressed();
-         },
-         {"MainMenu", "SettingsMenu"},
-         {"SettingsMenu"},
-         0},
+        {"one close more than menus", [&] {close(); close();}, {}, {}, 1},
+        {"the back action of a screen closes the top", [] {SettingsMenu::Open(); CreditsScreen::Open(); CreditsScreen::Instance()->OnBackPressed();}, {"MainMenu", "SettingsMenu"}, {"SettingsMenu"}, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MenuGame game;
@@ -106,34 +78,15 @@ TEST(MenuStack, OpeningOverTheMainMenuStartsFromItSoTheStackStaysBounded) {
         MainMenu::Open();
         MainMenu::Open();
     };
+    // clang-format off
     const Case cases[] = {
-        {"one trip keeps everything beneath the main menu pushed twice",
-         trip,
-         {"MainMenu", "LevelSelectMenu", "GameMenu", "PauseMenu", "MainMenu", "MainMenu"}},
-        {"the next opening over the main menu starts from it",
-         [&] {
-             trip();
-             LevelSelectMenu::Open();
-         },
-         {"MainMenu", "LevelSelectMenu"}},
-        {"twenty trips end as one did",
-         [&] {
-             for (int i = 0; i < 20; ++i) trip();
-         },
-         {"MainMenu", "LevelSelectMenu", "GameMenu", "PauseMenu", "MainMenu", "MainMenu"}},
-        {"the main menu pushed onto itself again and again keeps two entries",
-         [] {
-             for (int i = 0; i < 5; ++i) MainMenu::Open();
-         },
-         {"MainMenu", "MainMenu"}},
-        {"a menu opened twice over another menu is still pushed twice",
-         [] {
-             SettingsMenu::Open();
-             CreditsScreen::Open();
-             CreditsScreen::Open();
-         },
-         {"MainMenu", "SettingsMenu", "CreditsScreen", "CreditsScreen"}},
+        {"one trip keeps everything beneath the main menu pushed twice", trip, {"MainMenu", "LevelSelectMenu", "GameMenu", "PauseMenu", "MainMenu", "MainMenu"}},
+        {"the next opening over the main menu starts from it", [&] {trip(); LevelSelectMenu::Open();}, {"MainMenu", "LevelSelectMenu"}},
+        {"twenty trips end as one did", [&] {for (int i = 0; i < 20; ++i) trip();}, {"MainMenu", "LevelSelectMenu", "GameMenu", "PauseMenu", "MainMenu", "MainMenu"}},
+        {"the main menu pushed onto itself again and again keeps two entries", [] {for (int i = 0; i < 5; ++i) MainMenu::Open();}, {"MainMenu", "MainMenu"}},
+        {"a menu opened twice over another menu is still pushed twice", [] {SettingsMenu::Open(); CreditsScreen::Open(); CreditsScreen::Open();}, {"MainMenu", "SettingsMenu", "CreditsScreen", "CreditsScreen"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MenuGame game;

@@ -40,11 +40,20 @@ TEST(Missions, TheSelectorWrapsAroundTheList) {
         int setTo;
         int expected;
     };
+    // clang-format off
     const Case cases[] = {
-        {3, 2, Next, 0, 0},     {3, 0, Previous, 0, 2}, {3, 1, Next, 0, 2}, {3, 0, Set, 5, 0},
-        {3, 0, Set, -4, 2},     {3, 0, Set, 3, 0},      {1, 0, Next, 0, 0}, {1, 0, Previous, 0, 0},
-        {0, 0, Previous, 0, 0}, {0, 0, Next, 0, 0},
+        {3, 2, Next, 0, 0},
+        {3, 0, Previous, 0, 2},
+        {3, 1, Next, 0, 2},
+        {3, 0, Set, 5, 0},
+        {3, 0, Set, -4, 2},
+        {3, 0, Set, 3, 0},
+        {1, 0, Next, 0, 0},
+        {1, 0, Previous, 0, 0},
+        {0, 0, Previous, 0, 0},
+        {0, 0, Next, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.missions) + " missions from " + std::to_string(c.start) + " step " +
                      std::to_string(c.step));

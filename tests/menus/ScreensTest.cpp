@@ -153,7 +153,13 @@ TEST(Screens, PauseTogglesOnlyAtTimeScalesExactlyOneAndZero) {
         float after;
         bool shown;  // buttons and image after the toggle
     };
-    const Case cases[] = {{1, 0, true}, {0, 1, false}, {0.5f, 0.5f, false}};
+    // clang-format off
+    const Case cases[] = {
+        {1, 0, true},
+        {0, 1, false},
+        {0.5f, 0.5f, false},
+    };
+    // clang-format on
     for (bool panel : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(panel ? "Pause2" : "PauseMenu") + " at " + std::to_string(c.scale));

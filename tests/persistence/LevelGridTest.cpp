@@ -35,7 +35,6 @@ namespace {
 class Grid : public ::testing::Test {
   protected:
     Grid() {
-        RegisterMatch3Types(tw->Types());
         tw.WriteAsset("build.json",
                       R"({"scenes": ["Splash", "MainMenu", "Menu", "Level1", "Level2", "Level3"]})");
         for (const char* scene : {"Splash", "MainMenu", "Menu", "Level1", "Level2", "Level3"})
@@ -68,7 +67,7 @@ class Grid : public ::testing::Test {
     bool LabelShown(size_t i) const { return ButtonAt(i)->levelTxtBTN->Enabled(); }
     bool LockShown(size_t i) const { return ButtonAt(i)->cadeado->Enabled(); }
 
-    TestWorld tw;
+    TestWorld tw{{.registerTypes = RegisterMatch3Types}};
     SceneObject* container = nullptr;
 };
 
@@ -160,9 +159,8 @@ std::map<std::string, engine::Button*> GridButtons(engine::World& world) {
 TEST(MenuGrid, OnlyButtonOneOrTheStoredUnlocksArePressable) {
     for (bool stored : {false, true}) {
         SCOPED_TRACE(stored ? "level 3 stored" : "nothing stored");
-        engine::test::TestWorld test;
+        engine::test::TestWorld test({.registerTypes = RegisterMatch3Types});
         engine::World& world = test.GetWorld();
-        RegisterMatch3Types(world.Types());
         if (stored) engine::Prefs::SetInt("Level3", 1);
         ASSERT_TRUE(test.LoadScene("Menu"));
         test.Step(2);
@@ -178,9 +176,8 @@ TEST(MenuGrid, OnlyButtonOneOrTheStoredUnlocksArePressable) {
 TEST(MenuGrid, ButtonOneOpensLevel1AndBackOpensTheMainMenu) {
     for (const char* press : {"1", "back"}) {
         SCOPED_TRACE(press);
-        engine::test::TestWorld test;
+        engine::test::TestWorld test({.registerTypes = RegisterMatch3Types});
         engine::World& world = test.GetWorld();
-        RegisterMatch3Types(world.Types());
         ASSERT_TRUE(test.LoadScene("Menu"));
         test.Step(2);
         if (std::string(press) == "1")
@@ -193,9 +190,8 @@ TEST(MenuGrid, ButtonOneOpensLevel1AndBackOpensTheMainMenu) {
 }
 
 TEST(MenuGrid, LockedButtonsShowTheLockAndUnlockedOnesTheirNumber) {
-    engine::test::TestWorld test;
+    engine::test::TestWorld test({.registerTypes = RegisterMatch3Types});
     engine::World& world = test.GetWorld();
-    RegisterMatch3Types(world.Types());
     engine::Prefs::SetInt("Level3", 1);
     ASSERT_TRUE(test.LoadScene("Menu"));
     test.Step(2);

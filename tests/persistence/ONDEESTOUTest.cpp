@@ -15,7 +15,6 @@ namespace {
 class Tracker : public ::testing::Test {
   protected:
     Tracker() {
-        RegisterMatch3Types(world->Types());
         world.WriteAsset("build.json", R"({"scenes": ["Splash", "Menu", "Level1", "Level2", "Level3"]})");
         const char* withTracker =
             R"({"objects": [{"name": "Tracker", "components": [{"type": "ONDEESTOU"}]}]})";
@@ -25,7 +24,7 @@ class Tracker : public ::testing::Test {
     }
     static ONDEESTOU* Instance() { return ONDEESTOU::instance.Get().Get(); }
     int Trackers() { return static_cast<int>(world->FindObjectsOfType<ONDEESTOU>().size()); }
-    test::TestWorld world;
+    test::TestWorld world{{.registerTypes = RegisterMatch3Types}};
 };
 
 }  // namespace

@@ -16,7 +16,6 @@ namespace {
 class EffectTemplates : public ::testing::Test {
   protected:
     EffectTemplates() {
-        RegisterMatch3Types(world->Types());
         const bool loaded = world.LoadSceneText("Effects", R"({"objects": [
             {"name": "ParticleManager", "tag": "ParticleManager", "components": [{"type": "ParticleManager", "fields": {
                 "clearFXPrefab": {"template": "ClearFX"}, "breakFXPrefab": {"template": "BreakFX"},
@@ -30,7 +29,7 @@ class EffectTemplates : public ::testing::Test {
         for (ParticleSystem* s : effect->GetComponentsInChildren<ParticleSystem>()) n += s->ParticleCount();
         return n;
     }
-    test::TestWorld world;
+    test::TestWorld world{{.registerTypes = RegisterMatch3Types}};
     ParticleManager* manager = nullptr;
 };
 

@@ -30,9 +30,8 @@ TEST(LevelSound, EveryLevelNamesItsSoundsAndItsMusicPlaysAndMutes) {
     for (int n = 1; n <= 12; ++n) {
         const std::string scene = "Level" + std::to_string(n);
         SCOPED_TRACE(scene);
-        engine::test::TestWorld test;
+        engine::test::TestWorld test({.registerTypes = RegisterMatch3Types});
         engine::World& world = test.GetWorld();
-        RegisterMatch3Types(world.Types());
         ASSERT_TRUE(test.LoadScene(scene));
         test.Step(2);
 

@@ -12,8 +12,7 @@
 using namespace engine;
 
 TEST(MusicAcrossScenes, TwoSceneLoadsKeepOneMusicObjectPlayingOn) {
-    test::TestWorld world;
-    RegisterMatch3Types(world->Types());
+    test::TestWorld world({.registerTypes = RegisterMatch3Types});
     auto theme = std::make_shared<AudioClip>();
     theme->name = "theme";
     theme->length = 30;

@@ -19,31 +19,24 @@ TEST(BoardSettings, ABoardThatCannotFillOrEndIsNamedWithItsSceneFile) {
         LogLevel level;
         const char* message;  // "" for none
     };
+    // clang-format off
     const Case cases[] = {
-        {-5, 7, R"("PieceRed", "PieceBlue", "PieceGreen")", LogLevel::Error,
-         "the board is -5 x 7; 'width' and 'height' must be from 1 to 128, so the board stays empty"},
+        {-5, 7, R"("PieceRed", "PieceBlue", "PieceGreen")", LogLevel::Error, "the board is -5 x 7; 'width' and 'height' must be from 1 to 128, so the board stays empty"},
         {0, 0, R"("PieceRed", "PieceBlue", "PieceGreen")", LogLevel::Error, "the board is 0 x 0"},
         {129, 7, R"("PieceRed", "PieceBlue", "PieceGreen")", LogLevel::Error, "the board is 129 x 7"},
-        {10000, 10000, R"("PieceRed", "PieceBlue", "PieceGreen")", LogLevel::Error,
-         "the board is 10000 x 10000"},
+        {10000, 10000, R"("PieceRed", "PieceBlue", "PieceGreen")", LogLevel::Error, "the board is 10000 x 10000"},
         {2147483647, 2147483647, R"("PieceRed")", LogLevel::Error, "the board is 2147483647 x 2147483647"},
-        {7, 7, "", LogLevel::Error,
-         "'gamePiecePrefabs' is empty: there are no piece templates, so the board never fills"},
-        {7, 7, R"("TileNormal", "TileObstacle")", LogLevel::Error,
-         "no entry of 'gamePiecePrefabs' is a piece ([0] 'TileNormal', [1] 'TileObstacle' have no GamePiece "
-         "component), so the board never fills"},
-        {7, 7, R"("PieceRed", "TileNormal", "PieceBlue", "PieceGreen")", LogLevel::Error,
-         "entries [1] 'TileNormal' of 'gamePiecePrefabs' are not pieces"},
-        {7, 7, R"("PieceRed", "PieceRed")", LogLevel::Warning,
-         "every piece template of 'gamePiecePrefabs' is Red: every fill makes matches, so the clearing never "
-         "stops and the level never ends"},
+        {7, 7, "", LogLevel::Error, "'gamePiecePrefabs' is empty: there are no piece templates, so the board never fills"},
+        {7, 7, R"("TileNormal", "TileObstacle")", LogLevel::Error, "no entry of 'gamePiecePrefabs' is a piece ([0] 'TileNormal', [1] 'TileObstacle' have no GamePiece " "component), so the board never fills"},
+        {7, 7, R"("PieceRed", "TileNormal", "PieceBlue", "PieceGreen")", LogLevel::Error, "entries [1] 'TileNormal' of 'gamePiecePrefabs' are not pieces"},
+        {7, 7, R"("PieceRed", "PieceRed")", LogLevel::Warning, "every piece template of 'gamePiecePrefabs' is Red: every fill makes matches, so the clearing never " "stops and the level never ends"},
         {7, 7, R"("PieceRed", "PieceBlue", "PieceGreen")", LogLevel::Info, ""},
         {66, 66, R"("PieceRed", "PieceBlue", "PieceGreen")", LogLevel::Info, ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ": " + c.pieces);
-        engine::test::TestWorld tw;
-        RegisterMatch3Types(tw->Types());
+        engine::test::TestWorld tw({.registerTypes = RegisterMatch3Types});
         const std::string list = c.pieces;
         std::string templates;
         for (size_t at = 0; (at = list.find('"', at)) != std::string::npos;) {

@@ -74,77 +74,18 @@ TEST(DeepNesting, EveryReaderRefusesItNamingTheFileLineAndColumn) {
         /// Reads the text; returns every message it gave.
         std::function<std::string(const std::string&)> read;
     };
+    // clang-format off
     const Case cases[] = {
-        {"sprites", R"({"tile_normal": {"size": [96, 96], "x":)", "}}", "assets/sprites/deep.json",
-         [](const std::string& text) {
-             World world;
-             world.Logs().SetEcho(false);
-             SpriteArt art;
-             art.LoadText(text, "assets/sprites/deep.json");
-             EXPECT_FALSE(art.HasSprite("tile_normal"));
-             return AllLines(world);
-         }},
-        {"sounds", R"({"pop": {"parts": [{"notes":)", "}]}}", "assets/sounds/deep.json",
-         [](const std::string& text) {
-             World world;
-             world.Logs().SetEcho(false);
-             SoundArt art;
-             art.LoadText(text, "assets/sounds/deep.json");
-             return AllLines(world);
-         }},
-        {"adverts", R"({"house": {"bannerText":)", "}}", "ads.json",
-         [](const std::string& text) {
-             World world;
-             world.Logs().SetEcho(false);
-             AdConfig::Parse(text, "ads.json");
-             return AllLines(world);
-         }},
-        {"scene", R"({"objects": [{"name": "A", "position":)", "}]}", "scenes/Deep.json",
-         [](const std::string& text) {
-             test::TestWorld tw;
-             tw.WriteAsset("build.json", R"({"scenes": ["Deep"]})");
-             tw.WriteAsset("scenes/Deep.json", text);
-             EXPECT_FALSE(tw.LoadScene("Deep"));
-             return tw.LogDump();
-         }},
-        {"build list", R"({"scenes":)", "}", "build.json",
-         [](const std::string& text) {
-             test::TestWorld tw;
-             tw.WriteAsset("build.json", text);
-             EXPECT_TRUE(SceneLoader::Of(tw).BuildList().empty());
-             return tw.LogDump();
-         }},
-        {"stored settings", R"({"a":)", "}", "prefs.json",
-         [](const std::string& text) {
-             test::TempFolder folder;
-             folder.Write(Prefs::kFileName, text);
-             World world;
-             world.Logs().SetEcho(false);
-             Files::SetDataFolder(world, folder.Path());
-             EXPECT_TRUE(Prefs::All().empty());
-             return AllLines(world);
-         }},
-        {"save file", R"({"playerName":)", "}", "",
-         [](const std::string& text) {
-             LevelManagement::Data::SaveData d;
-             try {
-                 d.FillFromJson(text);
-             } catch (const std::exception& e) {
-                 return std::string(e.what());
-             }
-             return std::string("accepted");
-         }},
-        {"scenario script", R"({"steps": [{"call": "A.B.C", "arg":)", "}]}", "deep-script.json",
-         [](const std::string& text) {
-             World world;
-             world.Logs().SetEcho(false);
-             RegisterMatch3Types(world.Types());
-             std::ostringstream out;
-             ScenarioRunner runner(world, out);
-             EXPECT_EQ(runner.RunText(text, "deep-script.json"), ScenarioRunner::kBadScript);
-             return runner.Error();
-         }},
+        {"sprites", R"({"tile_normal": {"size": [96, 96], "x":)", "}}", "assets/sprites/deep.json", [](const std::string& text) {World world; world.Logs().SetEcho(false); SpriteArt art; art.LoadText(text, "assets/sprites/deep.json"); EXPECT_FALSE(art.HasSprite("tile_normal")); return AllLines(world);}},
+        {"sounds", R"({"pop": {"parts": [{"notes":)", "}]}}", "assets/sounds/deep.json", [](const std::string& text) {World world; world.Logs().SetEcho(false); SoundArt art; art.LoadText(text, "assets/sounds/deep.json"); return AllLines(world);}},
+        {"adverts", R"({"house": {"bannerText":)", "}}", "ads.json", [](const std::string& text) {World world; world.Logs().SetEcho(false); AdConfig::Parse(text, "ads.json"); return AllLines(world);}},
+        {"scene", R"({"objects": [{"name": "A", "position":)", "}]}", "scenes/Deep.json", [](const std::string& text) {test::TestWorld tw; tw.WriteAsset("build.json", R"({"scenes": ["Deep"]})"); tw.WriteAsset("scenes/Deep.json", text); EXPECT_FALSE(tw.LoadScene("Deep")); return tw.LogDump();}},
+        {"build list", R"({"scenes":)", "}", "build.json", [](const std::string& text) {test::TestWorld tw; tw.WriteAsset("build.json", text); EXPECT_TRUE(SceneLoader::Of(tw).BuildList().empty()); return tw.LogDump();}},
+        {"stored settings", R"({"a":)", "}", "prefs.json", [](const std::string& text) {test::TempFolder folder; folder.Write(Prefs::kFileName, text); World world; world.Logs().SetEcho(false); Files::SetDataFolder(world, folder.Path()); EXPECT_TRUE(Prefs::All().empty()); return AllLines(world);}},
+        {"save file", R"({"playerName":)", "}", "", [](const std::string& text) {LevelManagement::Data::SaveData d; try {d.FillFromJson(text);} catch (const std::exception& e) {return std::string(e.what());} return std::string("accepted");}},
+        {"scenario script", R"({"steps": [{"call": "A.B.C", "arg":)", "}]}", "deep-script.json", [](const std::string& text) {World world; world.Logs().SetEcho(false); RegisterMatch3Types(world.Types()); std::ostringstream out; ScenarioRunner runner(world, out); EXPECT_EQ(runner.RunText(text, "deep-script.json"), ScenarioRunner::kBadScript); return runner.Error();}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reader);
         const std::string said = c.read(Nested(c.prefix, kDeep, c.suffix));

@@ -17,8 +17,7 @@ using namespace engine;
 using engine::test::TestWorld;
 
 TEST(SampleSceneFile, LoadsAndIsWonByWalkingToTheFlag) {
-    TestWorld tw;
-    RegisterMatch3Types(tw->Types());
+    TestWorld tw({.registerTypes = RegisterMatch3Types});
     // The menus survive from the main menu in the game; here a manager with only a win screen.
     auto* winTemplate = tw->CreateTemplateObject("WinScreen")->AddComponent<LevelManagement::WinScreen>();
     tw->BeginBatch();

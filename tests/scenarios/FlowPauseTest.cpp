@@ -169,7 +169,12 @@ TEST(FlowPause, OnceALevelIsOverNeitherThePauseButtonNorTheBackKeyPauses) {
         bool win;  // else left alone: the timed level runs out of time
         const char* window;
     };
-    const Case cases[] = {{"Level1", true, "WinWindow"}, {"Level2", false, "MessageWindow"}};
+    // clang-format off
+    const Case cases[] = {
+        {"Level1", true, "WinWindow"},
+        {"Level2", false, "MessageWindow"},
+    };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         flow::Player p;

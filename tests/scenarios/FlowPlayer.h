@@ -33,14 +33,13 @@ inline engine::test::WorldOptions Options(const std::string& dataFolder = {}) {
     engine::test::WorldOptions options;
     options.seed = 7;
     options.dataFolder = dataFolder;
+    options.registerTypes = RegisterMatch3Types;
     return options;
 }
 
 class Player {
   public:
-    explicit Player(const std::string& dataFolder = {}) : test(Options(dataFolder)), world(test.GetWorld()) {
-        RegisterMatch3Types(world.Types());
-    }
+    explicit Player(const std::string& dataFolder = {}) : test(Options(dataFolder)), world(test.GetWorld()) {}
 
     engine::test::TestWorld test;
     engine::World& world;

@@ -14,11 +14,8 @@
 #include "presentation/UIManager.h"
 
 TEST(Level1, LoadsWithItsObjectsAndStartSetsUpTheBoard) {
-    engine::test::WorldOptions options;
-    options.seed = 7;
-    engine::test::TestWorld test(options);
+    engine::test::TestWorld test({.seed = 7, .registerTypes = RegisterMatch3Types});
     engine::World& world = test.GetWorld();
-    RegisterMatch3Types(world.Types());
     ASSERT_TRUE(test.LoadScene("Level1"));
     for (const auto& line : world.Logs().Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
 

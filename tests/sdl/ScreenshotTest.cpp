@@ -40,8 +40,8 @@ class Screenshot : public ::testing::Test {
   protected:
     void SetUp() override {
         options.seed = 7;
+        options.registerTypes = RegisterMatch3Types;
         test = std::make_unique<test::TestWorld>(options);
-        RegisterMatch3Types(test->GetWorld().Types());
         ASSERT_TRUE(target.Ok());
         Screen::SetSize(kWidth, kHeight);
     }

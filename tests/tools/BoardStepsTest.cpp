@@ -122,12 +122,12 @@ TEST(BoardSteps, WaitingForIdleThatNeverComesFailsWithStatusOne) {
         const char* message;
     };
     // A busy board, and one never set up (a level whose Start was not pressed holds no piece).
+    // clang-format off
     const Case cases[] = {
-        {R"({"call": "Board.Board.SetupBoard"}, {"frames": 1}, {"swap": [[3, 1], [2, 1]]}, {"untilIdle": 5})",
-         "script step 4 (\"untilIdle\"): the board was still busy after 5 frames"},
-        {R"({"frames": 1}, {"untilIdle": 30})",
-         "script step 2 (\"untilIdle\"): the board was not set up (it held no piece) after 30 frames"},
+        {R"({"call": "Board.Board.SetupBoard"}, {"frames": 1}, {"swap": [[3, 1], [2, 1]]}, {"untilIdle": 5})", "script step 4 (\"untilIdle\"): the board was still busy after 5 frames"},
+        {R"({"frames": 1}, {"untilIdle": 30})", "script step 2 (\"untilIdle\"): the board was not set up (it held no piece) after 30 frames"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Runner r;
         r.Write("board.json", BoardScene(kRows, WithObstacle()));

@@ -44,9 +44,13 @@ TEST(BotGame, PlaysEachKindOfLevelToItsEndWithFiguresThatAgreeWithTheGoal) {
         int moves;               // the level's moves (0 on the timed level)
         std::vector<int> goals;  // its score goals
     };
-    const Case cases[] = {{"Level1", "Moves", 20, {1500, 3000, 4500}},
-                          {"Level2", "Timer", 0, {2000, 3500, 5000}},
-                          {"Level3", "Moves", 25, {800, 1600, 2400}}};
+    // clang-format off
+    const Case cases[] = {
+        {"Level1", "Moves", 20, {1500, 3000, 4500}},
+        {"Level2", "Timer", 0, {2000, 3500, 5000}},
+        {"Level3", "Moves", 25, {800, 1600, 2400}},
+    };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         engine::Json windows;
@@ -91,8 +95,12 @@ TEST(BotGame, AGameThatCannotBePlayedSaysWhy) {
         const char* scene;
         const char* problem;
     };
-    const Case cases[] = {{"../scenes/Level1", "no scene named '../scenes/Level1' in the build list"},
-                          {"ToolsUi", "the scene has no board to play"}};
+    // clang-format off
+    const Case cases[] = {
+        {"../scenes/Level1", "no scene named '../scenes/Level1' in the build list"},
+        {"ToolsUi", "the scene has no board to play"},
+    };
+    // clang-format on
     for (const Case& c : cases) {
         ToolWorldOptions options;
         options.assetsRoot = tools_test::AssetsRoot();
@@ -112,14 +120,12 @@ TEST(BotGame, AStuckBoardIsNamedInTheProblem) {
         std::function<void(Board&)> spoil;  // done to the board every frame of play
         const char* problem;
     };
+    // clang-format off
     const Case cases[] = {
         {"busy", [](Board& b) { b.isSwiping = true; }, " frames (refilling no, swapping yes, input on)"},
-        {"broken",
-         [](Board& b) {
-             if (GamePiece* piece = b.PieceAt(0, 0)) piece->xIndex = 5;
-         },
-         "; the board's grids are broken: the piece in cell (0, 0) records (5, 0)"},
+        {"broken", [](Board& b) {if (GamePiece* piece = b.PieceAt(0, 0)) piece->xIndex = 5;}, "; the board's grids are broken: the piece in cell (0, 0) records (5, 0)"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ToolWorldOptions options;

@@ -63,8 +63,14 @@ TEST(LevelReport, IsCompleteOnlyWithEveryLevelPresentAndEveryGameFinished) {
         std::vector<std::string> missing;
         bool complete;
     };
+    // clang-format off
     const Case cases[] = {
-        {{done}, {}, true}, {{done, stuck}, {}, false}, {{done}, {"Level5"}, false}, {{}, {}, false}};
+        {{done}, {}, true},
+        {{done, stuck}, {}, false},
+        {{done}, {"Level5"}, false},
+        {{}, {}, false},
+    };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(LevelReport::Complete(c.levels, c.missing), c.complete)
             << c.levels.size() << " levels, " << c.missing.size() << " missing";

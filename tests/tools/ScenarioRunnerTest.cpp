@@ -59,6 +59,7 @@ TEST(ScenarioRunner, BadScriptsStopWithAMessageNamingTheStepAndStatusTwo) {
         const char* script;
         const char* message;
     };
+    // clang-format off
     const Case cases[] = {
         {R"([1, 2])", "script: expected an object"},
         {R"({"steps": {}})", "script: \"steps\" must be a list"},
@@ -66,27 +67,24 @@ TEST(ScenarioRunner, BadScriptsStopWithAMessageNamingTheStepAndStatusTwo) {
         {R"({"frametime": 0.02, "steps": []})", "script: unknown field \"frametime\""},
         {R"({"steps": [{"frames": 1}, {"jump": 3}]})", "script step 1: unknown step {\"jump\":3}"},
         {R"({"steps": [{"frames": 1, "seconds": 2}]})", "script step 0: one step cannot be both"},
-        {R"({"steps": [{"frames": 1, "arg": 2}]})",
-         "script step 0: unknown field \"arg\" in a \"frames\" step"},
+        {R"({"steps": [{"frames": 1, "arg": 2}]})", "script step 0: unknown field \"arg\" in a \"frames\" step"},
         {R"({"steps": [7]})", "script step 0: a step is an object"},
         {R"({"steps": [{"frames": -1}]})", "script step 0 (\"frames\"): expected a whole number"},
         {R"({"steps": [{"frames": 2.5}]})", "script step 0 (\"frames\"): expected a whole number"},
         {R"({"steps": [{"seconds": "1"}]})", "script step 0 (\"seconds\"): expected a number"},
         {R"({"steps": [{"timeScale": -1}]})", "script step 0 (\"timeScale\"): expected a time scale"},
         {R"({"steps": [{"prefs": {"A": 1, "B": 1.5}}]})", "the value of \"B\" is not a whole number"},
-        {R"({"steps": [{"dump": ["time", "sound"]}]})",
-         "script step 0 (\"dump\"): unknown section \"sound\""},
+        {R"({"steps": [{"dump": ["time", "sound"]}]})", "script step 0 (\"dump\"): unknown section \"sound\""},
         {R"({"steps": [{"dump": []}]})", "expected a list of sections"},
         {R"({"steps": [{"call": "Thing"}]})", "expected \"Object.Component.Method\", not \"Thing\""},
-        {R"({"steps": [{"call": "Nobody.Tools.Counter.Add", "arg": 1}]})",
-         "no active object \"Nobody\" with a component \"Tools.Counter\""},
-        {R"({"steps": [{"call": "Thing.Tools.Counter.Jump"}]})",
-         "Tools.Counter has no scene-control method \"Jump\""},
+        {R"({"steps": [{"call": "Nobody.Tools.Counter.Add", "arg": 1}]})", "no active object \"Nobody\" with a component \"Tools.Counter\""},
+        {R"({"steps": [{"call": "Thing.Tools.Counter.Jump"}]})", "Tools.Counter has no scene-control method \"Jump\""},
         {R"({"steps": [{"call": "Thing.Tools.Counter.Add"}]})", "Add needs an \"arg\""},
         {R"({"steps": [{"call": "Thing.Tools.Counter.Reset", "arg": 1}]})", "Reset takes no argument"},
         {R"({"steps": [{"call": "Thing.Tools.Counter.Add", "arg": [1]}]})", "\"arg\" must be a boolean"},
         {"{\"steps\": [\n{\"frames\": 1},,\n]}", "script: "},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         Runner r;

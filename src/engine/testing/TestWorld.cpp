@@ -9,6 +9,7 @@ namespace engine::test {
 TestWorld::TestWorld(WorldOptions options) : options_(std::move(options)), world_(std::make_unique<World>()) {
     world_->Logs().SetEcho(options_.echoLogs);
     world_->GetRandom().Seed(options_.seed);
+    if (options_.registerTypes) options_.registerTypes(world_->Types());
     if (!options_.dataFolder.empty()) Files::SetDataFolder(*world_, options_.dataFolder);
     if (!options_.assetsRoot.empty()) SceneLoader::Of(*world_).SetAssetsRoot(options_.assetsRoot);
 }

@@ -15,6 +15,10 @@
 #include "engine/core/World.h"
 #include "engine/testing/TempFolder.h"
 
+namespace engine {
+class TypeRegistry;
+}
+
 namespace engine::test {
 
 struct WorldOptions {
@@ -27,6 +31,9 @@ struct WorldOptions {
     /// The data folder (stored settings, save file); empty: a fresh one removed with the world.
     /// Two worlds given the same folder see each other's files (a restart of the game).
     std::string dataFolder = {};
+    /// Registers the types beyond the engine's own that the test's scenes and templates name
+    /// (the game's: `{.registerTypes = RegisterMatch3Types}`); none when empty.
+    void (*registerTypes)(TypeRegistry&) = nullptr;
 };
 
 class TestWorld {
