@@ -1,6 +1,7 @@
 // Drawing cost of the SDL front end with the software renderer (the same on every machine):
 //   BM_RenderFrame          one frame of 150 sprites, 40 UI elements and 3 particle systems at 540 x 960
 //   BM_StartupToFirstFrame  a new world, its art, a scene and the first drawn frame
+//   BM_CascadeFrameDrawn    a frame of Level7 during a cascade, stepped and drawn (main thread)
 //
 //   ./build/bench/render_bench
 
@@ -8,8 +9,13 @@
 
 #if __has_include(<SDL.h>)  // built without the SDL front end (M3_SDL off) it measures nothing
 
+#include <algorithm>
+#include <ctime>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "board/Board.h"
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/core/SceneObject.h"
@@ -17,10 +23,13 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "tools/Bot.h"
+#include "tools/ToolWorld.h"
 
 using namespace engine;
 
@@ -108,6 +117,59 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Frames of the game's Level7 (9 x 9 with holes, obstacles, breakable tiles and bombs) while the
+// bot's swaps cascade, each stepped and drawn at 540 x 960 as the window does (without the
+// present). One iteration is one frame; "median_ms" is the median main-thread CPU of a frame.
+void BM_CascadeFrameDrawn(benchmark::State& state) {
+    std::unique_ptr<World> world;
+    std::unique_ptr<Bot> bot;
+    Offscreen target(540, 960);
+    std::unique_ptr<SdlRenderer> renderer;
+    uint32_t seed = 1;
+    auto start = [&] {
+        ToolWorldOptions options;
+        options.seed = seed++;
+        world = MakeToolWorld(options);
+        world->Logs().SetEcho(false);
+        bot = std::make_unique<Bot>(*world);
+        renderer = std::make_unique<SdlRenderer>(target.Renderer());
+        SceneManager::LoadScene("Level7");
+        world->Step(1 / 60.f);
+    };
+    auto cascading = [&] {
+        const Board* board = world->FindObjectOfType<Board>();
+        return board && board->isRefilling;
+    };
+    std::vector<double> frames;
+    start();
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Play (drawing every frame, as the window does) until a cascade runs.
+        for (int i = 0; !cascading() && i < 60 * 60; ++i) {
+            if (bot->Done()) start();
+            bot->Update();
+            world->Step(1 / 60.f);
+            renderer->Draw(*world);
+        }
+        state.ResumeTiming();
+        const double t0 = ThreadCpuMs();
+        world->Step(1 / 60.f);
+        renderer->Draw(*world);
+        frames.push_back(ThreadCpuMs() - t0);
+    }
+    if (!frames.empty()) {
+        std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
+        state.counters["median_ms"] = frames[frames.size() / 2];
+    }
+}
+BENCHMARK(BM_CascadeFrameDrawn)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 }  // namespace
 

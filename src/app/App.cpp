@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -13,6 +15,7 @@
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Files.h"
@@ -119,18 +122,49 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
         SdlInput input;
         SDL_StartTextInput();
         EventSystem& events = EventSystem::Of(world);
+        FramePacer pacer;
         bool fullscreen = false, quit = false;
         int frame = 0;
         double firstFrameMs = 0, frameMsTotal = 0;
-        Clock::time_point last = Clock::now();
+        Clock::time_point last = Clock::now(), lastLook = last;
         while (!quit && !world.QuitRequested()) {
+            if (pacer.Resting() && !(o.frames && frame >= *o.frames)) {
+                // Nothing moves: sleep until an event, the world's next wake-up or the sound's
+                // next top-up, then step the world through the time slept without drawing.
+                const double worldWait = pacer.RestSeconds(world);
+                const double wait = std::min(worldWait, audio.SecondsUntilTopUp());
+                SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000)));
+                const Clock::time_point now = Clock::now();
+                const bool event =
+                    SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+                const bool due = wait >= worldWait;
+                world.MakeCurrent();
+                pacer.CatchUp(world, std::chrono::duration<double>(now - last).count(), due && !event);
+                last = now;
+                audio.Pump(world);
+                if (event) {
+                    pacer.Wake();
+                    continue;
+                }
+                // Look at the picture when the world had something due, and now and then anyway.
+                if (due || now - lastLook > std::chrono::milliseconds(250)) {
+                    lastLook = now;
+                    const bool changed = renderer.Draw(world);
+                    if (changed) SDL_RenderPresent(sdl);
+                    pacer.AfterRest(changed);
+                }
+                continue;
+            }
             int ow = 0, oh = 0;
             SDL_GetRendererOutputSize(sdl, &ow, &oh);
             const SDL_Rect viewport = SdlRenderer::Letterbox(ow, oh);
             world.MakeCurrent();
             Screen::SetSize(viewport.w, viewport.h);
+            bool hadInput = false;
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
+                hadInput = true;
+                if (e.type == SDL_WINDOWEVENT) renderer.Invalidate();  // shown, exposed, resized
                 switch (input.Handle(e, events, viewport, window)) {
                     case SdlInput::Outcome::Quit:
                         quit = true;
@@ -148,17 +182,21 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
             last = now;
             const Clock::time_point frameStart = Clock::now();
             world.Step(frame == 0 ? kHeadlessFrameTime : dt);
-            renderer.Draw(world);
             ++frame;
             const bool lastFrame = o.frames && frame >= *o.frames;
+            // Drawn and presented only when the picture changed (the last frame of --frames
+            // always, for its screenshot and figures).
+            const bool changed = renderer.Draw(world) || frame == 1;
             if (lastFrame && !o.screenshot.empty() && !renderer.SavePng(o.screenshot)) status = 1;
-            SDL_RenderPresent(sdl);
+            if (changed) SDL_RenderPresent(sdl);
             audio.Pump(world);
             frameMsTotal += MsSince(frameStart);
             if (frame == 1) firstFrameMs = MsSince(start);
             if (lastFrame) break;
+            // --frames counts frames at the full rate: a timed run never rests.
+            pacer.AfterFrame(world, changed || o.frames.has_value(), hadInput);
             // Without vertical sync, keep to 60 frames a second rather than spin.
-            if (!vsync) {
+            if (!vsync || !changed) {
                 const double spent = MsSince(now);
                 if (spent < 1000.0 / 60) SDL_Delay(static_cast<Uint32>(1000.0 / 60 - spent));
             }

@@ -57,7 +57,11 @@ void MoveHint::OnUpdate() {
         return;
     }
     m_idle += Time::DeltaTime();
-    if (m_idle < delay) return;
+    if (m_idle < delay) {
+        // Nothing changes on screen until the hint shows: a resting window sleeps until then.
+        if (Time::TimeScale() > 0) World::Current().WakeUpWithin((delay - m_idle) / Time::TimeScale());
+        return;
+    }
     if (!m_shown) {
         const std::optional<Move> move = FindMove(*b);
         if (!move) {

@@ -126,3 +126,14 @@ TEST_F(MoveHintTest, NothingShowsWithoutAMove) {
     Seconds(8);
     EXPECT_FALSE(hint->Showing());
 }
+
+TEST_F(MoveHintTest, AsksTheWindowToWakeWhenItIsDueToShow) {
+    Build({"R G M R", "G M R G", "Y Y B Y"});
+    MakeHint();
+    Seconds(1);
+    // Until it shows nothing changes on screen: a resting window may sleep for the rest of the delay.
+    EXPECT_NEAR(world.SecondsToNextWakeUp(), hint->delay - 1, 0.05);
+    engine::Time::SetTimeScale(0.5f);
+    Seconds(0.1f);
+    EXPECT_NEAR(world.SecondsToNextWakeUp(), 2 * (hint->delay - 1 - 0.05f), 0.1);
+}

@@ -323,6 +323,8 @@ void World::DestroyComponentNow(Component* c) {
 void World::Step(float realFrameTime) {
     g_current = this;
     clock_.Advance(realFrameTime);
+    animating_ = false;
+    wakeUpAsked_ = std::numeric_limits<double>::infinity();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput(*this);
     RunStarts();
     RunUpdates();
@@ -337,7 +339,26 @@ void World::Step(float realFrameTime) {
         RunDestructions();
     }
     Compact();
+    animatedLastFrame_ = animating_;
+    wakeUpAt_ = wakeUpAsked_;
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender(*this);
+}
+
+void World::WakeUpWithin(double realSeconds) {
+    wakeUpAsked_ = std::min(wakeUpAsked_, clock_.unscaledTime + std::max(0.0, realSeconds));
+}
+
+double World::SecondsToNextWakeUp() const {
+    double next = wakeUpAt_ - clock_.unscaledTime;
+    next = std::min(next, scheduler_.SecondsToNextDue(clock_));
+    for (const DelayedCall& call : delayed_) {
+        if (call.ownerLife && !call.ownerLife->Alive()) continue;
+        if (call.realTime)
+            next = std::min(next, call.due - clock_.unscaledTime);
+        else if (clock_.timeScale > 0)
+            next = std::min(next, (call.due - clock_.time) / clock_.timeScale);
+    }
+    return std::max(0.0, next);
 }
 
 void World::StepFrames(int frames, float frameTime) {

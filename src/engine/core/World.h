@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -119,6 +120,22 @@ class World {
     bool HasPendingSceneChange() const { return static_cast<bool>(pendingSceneChange_); }
     /// Calls `fn` after `delay` seconds (scaled, or real) unless `owner` is destroyed first.
     void InvokeLater(Component* owner, std::function<void()> fn, float delay, bool realTime = false);
+
+    // Pacing: a window draws only when the picture changes and, while nothing moves, sleeps until
+    // the next event or wake-up (FramePacer). --------------------------------------------------
+    /// Real seconds from the end of the last frame until the earliest due timed wait of a routine,
+    /// delayed call or wake-up asked for in that frame; infinity when there is none. Routines that
+    /// wait for the next frame poll a state and do not count; at time scale 0 scaled waits never
+    /// come due.
+    double SecondsToNextWakeUp() const;
+    /// Asked during a frame by a component that changes the picture after `realSeconds` without
+    /// any other cause (a timer counted in its update); holds until the end of the next frame.
+    void WakeUpWithin(double realSeconds);
+    /// Asked during a frame by a component that changes the picture in every frame (a fade,
+    /// particles in flight): the window keeps stepping at its frame rate.
+    void KeepAnimating() { animating_ = true; }
+    /// Whether a component asked to keep animating during the last frame.
+    bool Animating() const { return animatedLastFrame_; }
 
     /// Asks the application to quit (the app loop ends after this frame).
     void Quit() { quitRequested_ = true; }
@@ -239,6 +256,9 @@ class World {
     bool needsCompact_ = false;
     bool quitRequested_ = false;
     bool tearingDown_ = false;
+    bool animating_ = false, animatedLastFrame_ = false;
+    // Unscaled clock totals of the asked-for wake-up; infinity when none.
+    double wakeUpAt_ = std::numeric_limits<double>::infinity(), wakeUpAsked_ = wakeUpAt_;
 };
 
 /// Logs the error line of a hook that failed: the component's type and object, the hook, and the

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/reflect/Reflect.h"
 
 namespace engine {
@@ -119,6 +120,7 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::OnUpdate() {
     Simulate(useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+    if (IsAlive()) World::Current().KeepAnimating();
 }
 
 void ParticleSystem::Simulate(float dt) {

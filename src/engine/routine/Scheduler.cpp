@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -126,6 +127,18 @@ bool Scheduler::IsDue(const RoutineState* s, const Clock& clock) const {
             return true;
     }
     return true;
+}
+
+double Scheduler::SecondsToNextDue(const Clock& clock) const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const RoutineState* s : queue_) {
+        if (s->finished || s->stopped) continue;
+        if (s->wait == WaitKind::RealSeconds)
+            next = std::min(next, s->waitUntil - clock.unscaledTime);
+        else if (s->wait == WaitKind::ScaledSeconds && clock.timeScale > 0)
+            next = std::min(next, (s->waitUntil - clock.time) / clock.timeScale);
+    }
+    return next;
 }
 
 void Scheduler::ResumeDue(const Clock& clock) {

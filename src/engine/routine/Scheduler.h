@@ -31,6 +31,9 @@ class Scheduler {
     void EnqueueUntil(RoutineState* state, std::coroutine_handle<> resumeAt, bool (*done)(void*), void* self);
     /// Resumes every routine whose wait is over this frame.
     void ResumeDue(const Clock& clock);
+    /// Real seconds until the earliest timed wait is over (infinity when none; waits for the next
+    /// frame are not counted, nor scaled waits at time scale 0).
+    double SecondsToNextDue(const Clock& clock) const;
     /// Number of routine chains waiting (benchmarks and leak checks).
     size_t WaitingCount() const { return queue_.size(); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/reflect/Reflect.h"
 
 namespace engine {
@@ -34,6 +35,7 @@ void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale,
 
 void Graphic::OnUpdate() {
     if (!fading_) return;
+    World::Current().KeepAnimating();
     fadeElapsed_ += fadeRealTime_ ? Time::UnscaledDeltaTime() : Time::DeltaTime();
     const float t = std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f);
     tint_ = Color::Lerp(fadeFrom_, fadeTo_, t);

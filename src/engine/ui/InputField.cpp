@@ -1,7 +1,10 @@
 #include "engine/ui/InputField.h"
 
+#include <cmath>
+
 #include "engine/core/ClassField.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/reflect/Reflect.h"
 
 namespace engine {
@@ -85,6 +88,7 @@ void InputField::OnUpdate() {
     if (!focused_) return;
     caretTime_ += Time::UnscaledDeltaTime();
     UpdateLabel();
+    World::Current().WakeUpWithin(0.5 - std::fmod(caretTime_, 0.5));  // the caret's next blink
 }
 
 void InputField::UpdateLabel() {

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -54,6 +56,13 @@ SdlAudio::SdlAudio() {
 
 SdlAudio::~SdlAudio() {
     if (device_) SDL_CloseAudioDevice(device_);
+}
+
+double SdlAudio::SecondsUntilTopUp() const {
+    if (!device_ || mixer_.VoiceCount() == 0) return std::numeric_limits<double>::infinity();
+    const double queued =
+        SDL_GetQueuedAudioSize(device_) / double(sizeof(float) * spec_.channels) / spec_.freq;
+    return std::max(0.0, queued - 0.03);  // wake with 30 ms still queued
 }
 
 void SdlAudio::Pump(World& world) {

@@ -31,6 +31,9 @@ class SdlAudio {
     /// Mixes what the device will need next from the world's playing sources.
     void Pump(World& world);
     Mixer& GetMixer() { return mixer_; }
+    /// Seconds until the queue must be topped up again for the sound to go on without a gap
+    /// (infinity while nothing plays or without a device).
+    double SecondsUntilTopUp() const;
 
   private:
     SDL_AudioDeviceID device_ = 0;

@@ -30,11 +30,6 @@ Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
 
-void SetTint(SDL_Texture* t, Color c) {
-    SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
-    SDL_SetTextureAlphaMod(t, Byte(c.a));
-}
-
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -50,6 +45,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 SdlRenderer::~SdlRenderer() {
+    DropCache();
     for (auto& [key, e] : texts_) {
         if (e.fill) SDL_DestroyTexture(e.fill);
         if (e.outline) SDL_DestroyTexture(e.outline);
@@ -85,26 +81,45 @@ SDL_Texture* SdlRenderer::MakeTexture(const std::vector<uint32_t>& rgba, int w, 
     return t;
 }
 
-SDL_Texture* SdlRenderer::TextureOf(const std::shared_ptr<Sprite>& sprite) {
-    if (!sprite || sprite->width <= 0 || sprite->height <= 0) return nullptr;
+namespace {
+bool AllOpaque(const std::vector<uint32_t>& rgba) {
+    return std::all_of(rgba.begin(), rgba.end(), [](uint32_t p) { return (p & 0xFFu) == 0xFFu; });
+}
+}  // namespace
+
+void SdlRenderer::Destroyed(SDL_Texture* texture, size_t bytes) {
+    SDL_DestroyTexture(texture);
+    cachedBytes_ -= std::min(cachedBytes_, bytes);
+    lostTexture_ = true;
+}
+
+SdlRenderer::Tex SdlRenderer::TextureOf(const std::shared_ptr<Sprite>& sprite) {
+    if (!sprite || sprite->width <= 0 || sprite->height <= 0) return {};
     auto it = textures_.find(sprite.get());
     if (it != textures_.end()) {
         if (!it->second.sprite.expired()) {
             it->second.lastUsed = frame_;
-            return it->second.texture;
+            return {it->second.texture, 255, it->second.opaque};
         }
-        SDL_DestroyTexture(it->second.texture);
+        Destroyed(it->second.texture, it->second.bytes);
         textures_.erase(it);
     }
-    const auto& pixels = sprite->Pixels();
-    if (pixels.size() != static_cast<size_t>(sprite->width) * sprite->height) return nullptr;
+    // A sprite described as data is rasterised for the texture only: its pixels are not kept twice.
+    std::vector<uint32_t> made;
+    if (sprite->pixels.empty() && sprite->rasteriseAt)
+        sprite->rasteriseAt(sprite->width, sprite->height, made);
+    const auto& pixels = made.empty() ? sprite->Pixels() : made;
+    if (pixels.size() != static_cast<size_t>(sprite->width) * sprite->height) return {};
     SDL_Texture* t = MakeTexture(pixels, sprite->width, sprite->height);
-    if (t) textures_[sprite.get()] = {sprite, t, frame_};
-    return t;
+    if (!t) return {};
+    TextureEntry e{sprite, t, frame_, 255, AllOpaque(pixels), pixels.size() * 4};
+    cachedBytes_ += e.bytes;
+    textures_[sprite.get()] = e;
+    return {t, 255, e.opaque};
 }
 
-SDL_Texture* SdlRenderer::SizedTexture(const std::shared_ptr<Sprite>& sprite, int w, int h, Color tint) {
-    if (!sprite || w <= 0 || h <= 0 || w > 2048 || h > 2048) return nullptr;
+SdlRenderer::Tex SdlRenderer::SizedTexture(const std::shared_ptr<Sprite>& sprite, int w, int h, Color tint) {
+    if (!sprite || w <= 0 || h <= 0 || w > 2048 || h > 2048) return {};
     // The colour picks the picture; the opacity is baked in while it stays the same (a plain copy,
     // the software renderer's fast path). Once another opacity is asked for (a fade), the picture
     // is made again at full opacity and drawn with alpha modulation from then on, instead of
@@ -119,30 +134,30 @@ SDL_Texture* SdlRenderer::SizedTexture(const std::shared_ptr<Sprite>& sprite, in
         TextureEntry& e = it->second;
         if (!e.sprite.expired() && (e.bakedAlpha == alpha || e.bakedAlpha == 255)) {
             e.lastUsed = frame_;
-            SDL_SetTextureAlphaMod(e.texture, e.bakedAlpha == alpha ? 255 : alpha);
-            return e.texture;
+            const uint8_t mod = e.bakedAlpha == alpha ? 255 : alpha;
+            return {e.texture, mod, e.opaque && mod == 255};
         }
         const bool fading = !e.sprite.expired();
-        SDL_DestroyTexture(e.texture);
+        Destroyed(e.texture, e.bytes);
         sized_.erase(it);
         if (fading) return MakeSizedTexture(sprite, w, h, tintKey, 255, alpha);
     }
     return MakeSizedTexture(sprite, w, h, tintKey, alpha, 255);
 }
 
-SDL_Texture* SdlRenderer::MakeSizedTexture(const std::shared_ptr<Sprite>& sprite, int w, int h,
-                                           uint32_t tintKey, uint8_t bakedAlpha, uint8_t alphaMod) {
+SdlRenderer::Tex SdlRenderer::MakeSizedTexture(const std::shared_ptr<Sprite>& sprite, int w, int h,
+                                               uint32_t tintKey, uint8_t bakedAlpha, uint8_t alphaMod) {
     const SizeKey key{sprite.get(), w, h, tintKey};
     tintKey = (tintKey & 0xFFFFFF00u) | bakedAlpha;
     // A sprite whose size keeps changing (a pulse) is drawn scaled instead of filling the cache.
-    if (newSizesThisFrame_ >= 48) return nullptr;
+    if (newSizesThisFrame_ >= 48) return {};
     ++newSizesThisFrame_;
     std::vector<uint32_t> px;
     if (sprite->rasteriseAt) {
         sprite->rasteriseAt(w, h, px);
     } else {
         const auto& src = sprite->Pixels();
-        if (src.size() != static_cast<size_t>(sprite->width) * sprite->height) return nullptr;
+        if (src.size() != static_cast<size_t>(sprite->width) * sprite->height) return {};
         px.resize(static_cast<size_t>(w) * h);
         for (int y = 0; y < h; ++y)  // nearest sample: pixel art made in code
             for (int x = 0; x < w; ++x)
@@ -159,10 +174,11 @@ SDL_Texture* SdlRenderer::MakeSizedTexture(const std::shared_ptr<Sprite>& sprite
         }
     }
     SDL_Texture* t = MakeTexture(px, w, h);
-    if (!t) return nullptr;
-    sized_[key] = {sprite, t, frame_, bakedAlpha};
-    SDL_SetTextureAlphaMod(t, alphaMod);
-    return t;
+    if (!t) return {};
+    TextureEntry e{sprite, t, frame_, bakedAlpha, AllOpaque(px), px.size() * 4};
+    cachedBytes_ += e.bytes;
+    sized_[key] = e;
+    return {t, alphaMod, e.opaque && alphaMod == 255};
 }
 
 SDL_Texture* SdlRenderer::DotTexture(int n) {
@@ -179,51 +195,77 @@ SDL_Texture* SdlRenderer::DotTexture(int n) {
             px[static_cast<size_t>(y) * n + x] = 0xFFFFFF00u | Byte(a * a * (3 - 2 * a));
         }
     SDL_Texture* t = MakeTexture(px, n, n);
-    if (t) dots_[n] = {{}, t, frame_};
+    if (t) {
+        dots_[n] = {{}, t, frame_, 255, false, px.size() * 4};
+        cachedBytes_ += px.size() * 4;
+    }
     return t;
 }
 
-void SdlRenderer::Blit(const std::shared_ptr<Sprite>& sprite, const SDL_FRect& dst, Color tint) {
+bool SdlRenderer::Blit(const std::shared_ptr<Sprite>& sprite, const SDL_FRect& dst, Color tint) {
     const SDL_Rect r{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                      static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
-    if (r.w <= 0 || r.h <= 0) return;
-    if (SDL_Texture* t = SizedTexture(sprite, r.w, r.h, tint)) {
-        SDL_RenderCopy(renderer_, t, nullptr, &r);
-    } else if (SDL_Texture* n = TextureOf(sprite)) {
-        SetTint(n, tint);
-        SDL_RenderCopyF(renderer_, n, nullptr, &dst);
+    if (r.w <= 0 || r.h <= 0) return true;
+    if (const Tex t = SizedTexture(sprite, r.w, r.h, tint); t.texture) {
+        PushCopy(t, r, 255, 255, 255, t.alphaMod, t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    } else if (const Tex n = TextureOf(sprite); n.texture) {
+        const uint8_t a = Byte(tint.a);
+        PushCopyF(n, dst, Byte(tint.r), Byte(tint.g), Byte(tint.b), a,
+                  n.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    } else {
+        return false;
     }
+    return true;
 }
 
 void SdlRenderer::DropUnused() {
     newSizesThisFrame_ = 0;
-    if (frame_ % 60 != 0) return;
-    auto old = [this](int64_t used) { return frame_ - used > 120; };
+    // Entries not drawn for two seconds go; past the budget, the least recently drawn go first.
+    const bool overBudget = cachedBytes_ > kCacheBudgetBytes;
+    if (frame_ % 60 != 0 && !overBudget) return;
+    int64_t before = frame_ - 120;
+    if (overBudget) {
+        // The oldest frame of last use to keep so that what stays fits the budget.
+        std::vector<std::pair<int64_t, size_t>> uses;
+        for (auto& [k, e] : texts_) uses.emplace_back(e.lastUsed, e.bytes);
+        for (auto& [k, e] : sized_) uses.emplace_back(e.lastUsed, e.bytes);
+        for (auto& [k, e] : dots_) uses.emplace_back(e.lastUsed, e.bytes);
+        for (auto& [k, e] : textures_) uses.emplace_back(e.lastUsed, e.bytes);
+        std::sort(uses.begin(), uses.end(), std::greater<>());
+        size_t kept = 0;
+        for (const auto& [used, bytes] : uses) {
+            if (used < frame_ && kept + bytes > kCacheBudgetBytes) {
+                before = std::max(before, used + 1);
+                break;
+            }
+            kept += bytes;
+        }
+    }
+    auto old = [before](int64_t used) { return used < before; };
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (old(it->second.lastUsed)) {
             if (it->second.fill) SDL_DestroyTexture(it->second.fill);
             if (it->second.outline) SDL_DestroyTexture(it->second.outline);
+            cachedBytes_ -= std::min(cachedBytes_, it->second.bytes);
             it = texts_.erase(it);
         } else {
             ++it;
         }
     }
-    for (auto it = sized_.begin(); it != sized_.end();) {
-        if (old(it->second.lastUsed) || it->second.sprite.expired()) {
-            SDL_DestroyTexture(it->second.texture);
-            it = sized_.erase(it);
-        } else {
-            ++it;
+    auto sweep = [&](auto& map, bool spriteGone) {
+        for (auto it = map.begin(); it != map.end();) {
+            if (old(it->second.lastUsed) || (spriteGone && it->second.sprite.expired())) {
+                SDL_DestroyTexture(it->second.texture);
+                cachedBytes_ -= std::min(cachedBytes_, it->second.bytes);
+                it = map.erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
-    for (auto it = dots_.begin(); it != dots_.end();) {
-        if (old(it->second.lastUsed)) {
-            SDL_DestroyTexture(it->second.texture);
-            it = dots_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    };
+    sweep(sized_, true);
+    sweep(dots_, false);
+    sweep(textures_, true);
 }
 
 TTF_Font* SdlRenderer::FontOf(const std::string& file, int px, bool bold) {
@@ -245,7 +287,30 @@ TTF_Font* SdlRenderer::FontOf(const std::string& file, int px, bool bold) {
 
 // Frame --------------------------------------------------------------------------------------------
 
-void SdlRenderer::Draw(World& world) {
+namespace {
+// Commands that stayed the same for this many frames may go into the cached picture; it is made
+// again at most this often when what it holds changes.
+constexpr int kStableFrames = 20;
+constexpr int64_t kCacheRebuildFrames = 10;
+// A cached picture is worth its copy only when it saves at least this many commands.
+constexpr size_t kMinCached = 4;
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+bool SameFRect(const SDL_FRect& a, const SDL_FRect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    SDL_Rect r;
+    SDL_UnionRect(&a, &b, &r);
+    return r;
+}
+}  // namespace
+
+bool SdlRenderer::Draw(World& world) {
     ++frame_;
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
@@ -255,22 +320,27 @@ void SdlRenderer::Draw(World& world) {
     World* previous = World::CurrentOrNull();
     world.MakeCurrent();
     Screen::SetSize(width_, height_);
+    if (ow != outputW_ || oh != outputH_) {
+        invalid_ = true;
+        outputW_ = ow;
+        outputH_ = oh;
+    }
 
-    SDL_RenderSetViewport(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderSetViewport(renderer_, &viewport_);
+    // List the frame.
+    next_.Clear();
+    lostTexture_ = false;
     Color bg{0.1f, 0.1f, 0.15f, 1};
-    const Camera* cam = Camera::Main();
-    if (cam) bg = cam->backgroundColor;
-    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // opaque: no blending needed
-    SDL_Rect all{0, 0, width_, height_};
-    SDL_RenderFillRect(renderer_, &all);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (const Camera* cam = Camera::Main()) bg = cam->backgroundColor;
+    Cmd clear;
+    clear.kind = Cmd::Kind::Fill;
+    clear.blend = SDL_BLENDMODE_NONE;  // opaque: no blending needed
+    clear.r = Byte(bg.r);
+    clear.g = Byte(bg.g);
+    clear.b = Byte(bg.b);
+    clear.rect = {0, 0, width_, height_};
+    next_.cmds.push_back(clear);
 
     DrawWorld(world, false);
-
     std::vector<Canvas*> canvases;
     for (Canvas* c : world.FindObjectsOfType<Canvas>())
         if (c->Enabled() && c->RootCanvas() == c) canvases.push_back(c);
@@ -280,10 +350,281 @@ void SdlRenderer::Draw(World& world) {
     });
     for (Canvas* c : canvases) DrawCanvasTree(c->Object(), c->ScaleFactor());
     DrawWorld(world, true);
+    if (lostTexture_) invalid_ = true;
 
+    // Compare it with the last frame.
+    const size_t n = next_.cmds.size(), m = prev_.cmds.size();
+    size_t common = 0;
+    while (common < n && common < m && Same(next_, common, prev_, common)) ++common;
+    const bool full = invalid_ || !software_;
+    if (!invalid_ && common == n && n == m) {
+        ages_.resize(n);
+        for (int& a : ages_) a = std::min(a + 1, 1 << 20);
+        DropUnused();
+        if (previous) previous->MakeCurrent();
+        return false;
+    }
+    if (invalid_) common = 0;
+    ages_.resize(n);
+    for (size_t i = 0; i < n; ++i) ages_[i] = i < common ? std::min(ages_[i] + 1, 1 << 20) : 0;
+
+    // The part of the viewport that changed: the commands between the same leading and trailing
+    // runs, as they were and as they are.
+    SDL_Rect dirty{0, 0, width_, height_};
+    if (!full) {
+        size_t tail = 0;
+        while (tail < n - common && tail < m - common && Same(next_, n - 1 - tail, prev_, m - 1 - tail))
+            ++tail;
+        dirty = {0, 0, 0, 0};
+        for (size_t i = common; i < n - tail; ++i) dirty = Union(dirty, Bounds(next_, i));
+        for (size_t i = common; i < m - tail; ++i) dirty = Union(dirty, Bounds(prev_, i));
+        const SDL_Rect all{0, 0, width_, height_};
+        SDL_Rect clipped{0, 0, 0, 0};
+        if (!SDL_IntersectRect(&dirty, &all, &clipped)) clipped = {0, 0, 0, 0};
+        dirty = clipped;
+    }
+
+    // The cached picture: dropped when what it holds changed or the viewport did; made (again)
+    // from the commands that stayed the same for a while.
+    if (cache_ && (cacheLen_ > common || cacheW_ != width_ || cacheH_ != height_)) DropCache();
+    size_t stable = 0;
+    while (stable < n && ages_[stable] >= kStableFrames) ++stable;
+    if (stable >= kMinCached && stable > cacheLen_ + (cacheLen_ ? kMinCached : 0) &&
+        frame_ - cacheBuiltFrame_ >= kCacheRebuildFrames)
+        BuildCache(stable);
+
+    // Draw.
     SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (full && (viewport_.w != ow || viewport_.h != oh)) {
+        // Only the bars around the letterbox: the game screen is painted over in full.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        const SDL_Rect bars[] = {
+            {0, 0, ow, viewport_.y},
+            {0, viewport_.y + viewport_.h, ow, oh - viewport_.y - viewport_.h},
+            {0, viewport_.y, viewport_.x, viewport_.h},
+            {viewport_.x + viewport_.w, viewport_.y, ow - viewport_.x - viewport_.w, viewport_.h}};
+        for (const SDL_Rect& r : bars)
+            if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
+    }
+    SDL_RenderSetViewport(renderer_, &viewport_);
+    if (dirty.w > 0 && dirty.h > 0) {
+        if (!full) SDL_RenderSetClipRect(renderer_, &dirty);
+        size_t from = FirstVisible(next_, cacheLen_, n);
+        if (cache_ && from == cacheLen_) {
+            SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+            SDL_Rect all{0, 0, width_, height_};
+            SDL_RenderCopy(renderer_, cache_, nullptr, &all);
+        } else if (!cache_) {
+            from = FirstVisible(next_, 0, n);
+        }
+        for (size_t i = from; i < n; ++i) Run(next_, i);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    SDL_RenderSetViewport(renderer_, nullptr);
+    invalid_ = false;
+    std::swap(prev_, next_);
     DropUnused();
     if (previous) previous->MakeCurrent();
+    return true;
+}
+
+void SdlRenderer::DropCache() {
+    if (cache_) SDL_DestroyTexture(cache_);
+    cache_ = nullptr;
+    cacheLen_ = 0;
+}
+
+void SdlRenderer::BuildCache(size_t count) {
+    if (!SDL_RenderTargetSupported(renderer_)) return;
+    if (!cache_ || cacheW_ != width_ || cacheH_ != height_) {
+        DropCache();
+        Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
+            const Uint32 f = SDL_GetWindowPixelFormat(window);
+            if (f != SDL_PIXELFORMAT_UNKNOWN && software_) format = f;  // copies without conversion
+        }
+        cache_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (!cache_) return;
+        cacheW_ = width_;
+        cacheH_ = height_;
+    }
+    if (SDL_SetRenderTarget(renderer_, cache_) != 0) {
+        DropCache();
+        return;
+    }
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    for (size_t i = FirstVisible(next_, 0, count); i < count; ++i) Run(next_, i);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    cacheLen_ = count;
+    cacheBuiltFrame_ = frame_;
+}
+
+size_t SdlRenderer::FirstVisible(const FrameList& f, size_t begin, size_t end) const {
+    for (size_t i = end; i > begin; --i)
+        if (CoversOpaque(f.cmds[i - 1], width_, height_)) return i - 1;
+    return begin;
+}
+
+bool SdlRenderer::CoversOpaque(const Cmd& c, int w, int h) {
+    if (c.blend != SDL_BLENDMODE_NONE) return false;
+    switch (c.kind) {
+        case Cmd::Kind::Copy:
+        case Cmd::Kind::Fill:
+            return c.rect.x <= 0 && c.rect.y <= 0 && c.rect.x + c.rect.w >= w && c.rect.y + c.rect.h >= h;
+        case Cmd::Kind::CopyF:
+        case Cmd::Kind::FillF:
+            return c.frect.x <= 0 && c.frect.y <= 0 && c.frect.x + c.frect.w >= w &&
+                   c.frect.y + c.frect.h >= h;
+        default:
+            return false;
+    }
+}
+
+bool SdlRenderer::Same(const FrameList& fa, size_t i, const FrameList& fb, size_t j) {
+    const Cmd& a = fa.cmds[i];
+    const Cmd& b = fb.cmds[j];
+    if (a.kind != b.kind || a.blend != b.blend || a.texture != b.texture || a.r != b.r || a.g != b.g ||
+        a.b != b.b || a.a != b.a)
+        return false;
+    switch (a.kind) {
+        case Cmd::Kind::Copy:
+        case Cmd::Kind::Fill:
+            return SameRect(a.rect, b.rect);
+        case Cmd::Kind::CopyEx:
+            return SameRect(a.rect, b.rect) && a.angle == b.angle;
+        case Cmd::Kind::CopyF:
+        case Cmd::Kind::FillF:
+            return SameFRect(a.frect, b.frect);
+        case Cmd::Kind::Geometry: {
+            if (a.count != b.count || a.indexCount != b.indexCount) return false;
+            for (uint32_t k = 0; k < a.count; ++k) {
+                const SDL_Vertex& va = fa.vertices[a.first + k];
+                const SDL_Vertex& vb = fb.vertices[b.first + k];
+                if (va.position.x != vb.position.x || va.position.y != vb.position.y ||
+                    va.tex_coord.x != vb.tex_coord.x || va.tex_coord.y != vb.tex_coord.y ||
+                    va.color.r != vb.color.r || va.color.g != vb.color.g || va.color.b != vb.color.b ||
+                    va.color.a != vb.color.a)
+                    return false;
+            }
+            return std::equal(fa.indices.begin() + a.indexFirst,
+                              fa.indices.begin() + a.indexFirst + a.indexCount,
+                              fb.indices.begin() + b.indexFirst);
+        }
+    }
+    return false;
+}
+
+SDL_Rect SdlRenderer::Bounds(const FrameList& f, size_t i) {
+    const Cmd& c = f.cmds[i];
+    auto outer = [](float x0, float y0, float x1, float y1) {
+        const int l = static_cast<int>(std::floor(x0)) - 1, t = static_cast<int>(std::floor(y0)) - 1;
+        const int r = static_cast<int>(std::ceil(x1)) + 1, b = static_cast<int>(std::ceil(y1)) + 1;
+        return SDL_Rect{l, t, r - l, b - t};
+    };
+    switch (c.kind) {
+        case Cmd::Kind::Copy:
+        case Cmd::Kind::Fill:
+            return c.rect;
+        case Cmd::Kind::CopyEx: {
+            // Turned about its centre: within the circle through its corners.
+            const float cx = c.rect.x + c.rect.w / 2.0f, cy = c.rect.y + c.rect.h / 2.0f;
+            const float rad = std::hypot(c.rect.w / 2.0f, c.rect.h / 2.0f);
+            return outer(cx - rad, cy - rad, cx + rad, cy + rad);
+        }
+        case Cmd::Kind::CopyF:
+        case Cmd::Kind::FillF:
+            return outer(c.frect.x, c.frect.y, c.frect.x + c.frect.w, c.frect.y + c.frect.h);
+        case Cmd::Kind::Geometry: {
+            if (c.count == 0) return {0, 0, 0, 0};
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            for (uint32_t k = 0; k < c.count; ++k) {
+                const SDL_FPoint p = f.vertices[c.first + k].position;
+                x0 = std::min(x0, p.x);
+                y0 = std::min(y0, p.y);
+                x1 = std::max(x1, p.x);
+                y1 = std::max(y1, p.y);
+            }
+            return outer(x0, y0, x1, y1);
+        }
+    }
+    return {0, 0, 0, 0};
+}
+
+void SdlRenderer::Run(const FrameList& f, size_t i) {
+    const Cmd& c = f.cmds[i];
+    if (c.texture) {
+        SDL_SetTextureBlendMode(c.texture, c.blend);
+        SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(c.texture, c.a);
+    }
+    switch (c.kind) {
+        case Cmd::Kind::Copy:
+            SDL_RenderCopy(renderer_, c.texture, nullptr, &c.rect);
+            break;
+        case Cmd::Kind::CopyF:
+            SDL_RenderCopyF(renderer_, c.texture, nullptr, &c.frect);
+            break;
+        case Cmd::Kind::CopyEx:
+            SDL_RenderCopyEx(renderer_, c.texture, nullptr, &c.rect, c.angle, nullptr, SDL_FLIP_NONE);
+            break;
+        case Cmd::Kind::Fill:
+        case Cmd::Kind::FillF:
+            SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            if (c.kind == Cmd::Kind::Fill)
+                SDL_RenderFillRect(renderer_, &c.rect);
+            else
+                SDL_RenderFillRectF(renderer_, &c.frect);
+            break;
+        case Cmd::Kind::Geometry:
+            SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+            SDL_RenderGeometry(renderer_, c.texture, f.vertices.data() + c.first, static_cast<int>(c.count),
+                               f.indices.data() + c.indexFirst, static_cast<int>(c.indexCount));
+            break;
+    }
+}
+
+void SdlRenderer::PushCopy(const Tex& t, const SDL_Rect& dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
+                           SDL_BlendMode blend) {
+    Cmd c;
+    c.kind = Cmd::Kind::Copy;
+    c.texture = t.texture;
+    c.rect = dst;
+    c.r = r;
+    c.g = g;
+    c.b = b;
+    c.a = a;
+    c.blend = blend;
+    next_.cmds.push_back(c);
+}
+
+void SdlRenderer::PushCopyF(const Tex& t, const SDL_FRect& dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
+                            SDL_BlendMode blend) {
+    Cmd c;
+    c.kind = Cmd::Kind::CopyF;
+    c.texture = t.texture;
+    c.frect = dst;
+    c.r = r;
+    c.g = g;
+    c.b = b;
+    c.a = a;
+    c.blend = blend;
+    next_.cmds.push_back(c);
+}
+
+void SdlRenderer::PushFill(const SDL_FRect& dst, SDL_Color col) {
+    Cmd c;
+    c.kind = Cmd::Kind::FillF;
+    c.frect = dst;
+    c.r = col.r;
+    c.g = col.g;
+    c.b = col.b;
+    c.a = col.a;
+    c.blend = SDL_BLENDMODE_BLEND;
+    next_.cmds.push_back(c);
 }
 
 void SdlRenderer::DrawWorld(World& world, bool overUi) {
@@ -326,13 +667,10 @@ void SdlRenderer::DrawSprite(SpriteRenderer& sr) {
     const float cy = height_ * 0.5f - (p.y - camera_.y) * pixelsPerUnit_;
     SDL_FRect dst{cx - w * pivot.x, cy - h * (1 - pivot.y), w, h};
     if (dst.x > width_ || dst.y > height_ || dst.x + dst.w < 0 || dst.y + dst.h < 0) return;
-    if (sr.sprite) {
+    if (sr.sprite)
         Blit(sr.sprite, dst, sr.color);
-    } else {
-        SDL_SetRenderDrawColor(renderer_, Byte(sr.color.r), Byte(sr.color.g), Byte(sr.color.b),
-                               Byte(sr.color.a));
-        SDL_RenderFillRectF(renderer_, &dst);
-    }
+    else
+        PushFill(dst, {Byte(sr.color.r), Byte(sr.color.g), Byte(sr.color.b), Byte(sr.color.a)});
 }
 
 void SdlRenderer::DrawParticles(ParticleSystem& ps) {
@@ -352,19 +690,18 @@ void SdlRenderer::DrawParticles(ParticleSystem& ps) {
         const SDL_Rect dst{static_cast<int>(std::lround(cx - s * 0.5f)),
                            static_cast<int>(std::lround(cy - s * 0.5f)), s, s};
         if (dst.x > width_ || dst.y > height_ || dst.x + s < 0 || dst.y + s < 0) continue;
-        SDL_Texture* t = texture ? SizedTexture(texture, s, s, Color::White()) : DotTexture(s);
-        if (!t && texture) t = TextureOf(texture);
-        if (!t) continue;
+        Tex t = texture ? SizedTexture(texture, s, s, Color::White()) : Tex{DotTexture(s)};
+        if (!t.texture && texture) t = TextureOf(texture);
+        if (!t.texture) continue;
         const Color c = ps.ColorOf(p);
-        SetTint(t, {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
-        SDL_SetTextureBlendMode(t, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        PushCopy(t, dst, Byte(c.r * tint.r), Byte(c.g * tint.g), Byte(c.b * tint.b), Byte(c.a * tint.a),
+                 additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
         // The software renderer rotates through a temporary surface per copy: too slow for
         // dozens of particles a frame, so it draws them upright.
-        if (p.rotation != 0 && !software_)
-            SDL_RenderCopyEx(renderer_, t, nullptr, &dst, -p.rotation, nullptr, SDL_FLIP_NONE);
-        else
-            SDL_RenderCopy(renderer_, t, nullptr, &dst);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        if (p.rotation != 0 && !software_) {
+            next_.cmds.back().kind = Cmd::Kind::CopyEx;
+            next_.cmds.back().angle = -p.rotation;
+        }
     }
 }
 
@@ -414,8 +751,11 @@ void SdlRenderer::DrawImage(Image& image, float scale) {
     c.a *= CanvasGroup::AlphaOf(image.Object());
     if (c.a <= 0) return;
     RectF r = rect->CanvasRect();
-    SDL_Texture* t = TextureOf(image.sprite);
-    if (t && image.preserveAspect && image.sprite->height > 0 && r.height > 0) {
+    // Only a filled image draws the sprite's own texture; the others draw it at their size.
+    const bool hasSprite = image.sprite && image.sprite->width > 0 && image.sprite->height > 0;
+    SDL_Texture* t =
+        hasSprite && image.type == Image::Type::Filled ? TextureOf(image.sprite).texture : nullptr;
+    if (hasSprite && (t || image.type != Image::Type::Filled) && image.preserveAspect && r.height > 0) {
         const float want = static_cast<float>(image.sprite->width) / image.sprite->height;
         if (r.width / r.height > want) {
             const float w = r.height * want;
@@ -433,27 +773,25 @@ void SdlRenderer::DrawImage(Image& image, float scale) {
     if (image.type == Image::Type::Filled) {
         const std::vector<Vec2> poly = image.FillPolygon();
         if (poly.size() < 3) return;
-        std::vector<SDL_Vertex> v;
-        v.reserve(poly.size());
+        Cmd g;
+        g.kind = Cmd::Kind::Geometry;
+        g.texture = t;
+        g.first = static_cast<uint32_t>(next_.vertices.size());
+        g.count = static_cast<uint32_t>(poly.size());
+        g.indexFirst = static_cast<uint32_t>(next_.indices.size());
         for (Vec2 p : poly)
-            v.push_back({{dst.x + p.x * dst.w, dst.y + (1 - p.y) * dst.h}, color, {p.x, 1 - p.y}});
-        std::vector<int> idx;
-        for (size_t i = 1; i + 1 < v.size(); ++i) {
-            idx.push_back(0);
-            idx.push_back(static_cast<int>(i));
-            idx.push_back(static_cast<int>(i + 1));
+            next_.vertices.push_back(
+                {{dst.x + p.x * dst.w, dst.y + (1 - p.y) * dst.h}, color, {p.x, 1 - p.y}});
+        for (size_t i = 1; i + 1 < poly.size(); ++i) {
+            next_.indices.push_back(0);
+            next_.indices.push_back(static_cast<int>(i));
+            next_.indices.push_back(static_cast<int>(i + 1));
         }
-        if (t) SetTint(t, Color::White());
-        SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), idx.data(),
-                           static_cast<int>(idx.size()));
+        g.indexCount = static_cast<uint32_t>(next_.indices.size()) - g.indexFirst;
+        next_.cmds.push_back(g);
         return;
     }
-    if (t) {
-        Blit(image.sprite, dst, c);
-    } else {
-        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRectF(renderer_, &dst);
-    }
+    if (!hasSprite || !Blit(image.sprite, dst, c)) PushFill(dst, color);
 }
 
 void SdlRenderer::DrawText(Text& text, float scale) {
@@ -499,6 +837,7 @@ void SdlRenderer::DrawText(Text& text, float scale) {
                 SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
                 e.w = std::max(e.w, s->w);
                 e.h = std::max(e.h, s->h);
+                e.bytes += static_cast<size_t>(s->w) * s->h * 4;
             }
             SDL_FreeSurface(s);
             return tex;
@@ -510,6 +849,7 @@ void SdlRenderer::DrawText(Text& text, float scale) {
             TTF_SetFontOutline(font, 0);
         }
         e.outlinePx = outlinePx;
+        cachedBytes_ += e.bytes;
         it = texts_.emplace(key, e).first;
     }
     TextEntry& e = it->second;
@@ -525,15 +865,12 @@ void SdlRenderer::DrawText(Text& text, float scale) {
     if (row == 2) y = box.y + box.h - h;
     x = std::round(x);
     y = std::round(y);
-    if (e.outline) {
-        SetTint(e.outline, {1, 1, 1, text.outlineColor.a * text.Tint().a * groupAlpha});
-        SDL_FRect od{x, y, w, h};
-        SDL_RenderCopyF(renderer_, e.outline, nullptr, &od);
-    }
-    SetTint(e.fill, {1, 1, 1, c.a});
+    if (e.outline)
+        PushCopyF({e.outline}, {x, y, w, h}, 255, 255, 255,
+                  Byte(text.outlineColor.a * text.Tint().a * groupAlpha), SDL_BLENDMODE_BLEND);
     const float inset = static_cast<float>(e.outlinePx);
-    SDL_FRect dst{x + inset, y + inset, static_cast<float>(fw), static_cast<float>(fh)};
-    SDL_RenderCopyF(renderer_, e.fill, nullptr, &dst);
+    PushCopyF({e.fill}, {x + inset, y + inset, static_cast<float>(fw), static_cast<float>(fh)}, 255, 255, 255,
+              Byte(c.a), SDL_BLENDMODE_BLEND);
 }
 
 bool SdlRenderer::SavePng(const std::string& path) {

@@ -37,6 +37,10 @@ class SdlRenderer {
   public:
     /// World sprites and particles of this sorting order or more draw after the canvases.
     static constexpr int kOverUi = 1000;
+    /// At most this many bytes of pixels are kept in the caches of sized sprites, sprites at their
+    /// own size, particle dots and texts; the least recently drawn go first (entries drawn in the
+    /// current frame always stay). Entries not drawn for 120 frames go in any case.
+    static constexpr size_t kCacheBudgetBytes = size_t{8} << 20;
 
     /// Draws through `renderer` (not owned).
     explicit SdlRenderer(SDL_Renderer* renderer);
@@ -46,13 +50,24 @@ class SdlRenderer {
 
     /// The 9:16 rectangle of an output of this size where the game is drawn.
     static SDL_Rect Letterbox(int outputWidth, int outputHeight);
-    /// Sets the world's screen size from the output, clears it and draws the world (no present).
-    void Draw(World& world);
+    /// Sets the world's screen size from the output and brings the output up to date with the
+    /// world (no present). The frame is first listed as draw commands; when they equal the last
+    /// frame's the output is left as it is and this returns false. Otherwise only the part that
+    /// changed is drawn again (software renderers keep their pixels), the leading commands that
+    /// stayed the same for a while come from one cached picture, and it returns true.
+    bool Draw(World& world);
+    /// The next Draw draws everything again (the output's pixels were lost or changed outside).
+    void Invalidate() { invalid_ = true; }
     /// The letterbox of the last Draw.
     SDL_Rect Viewport() const { return viewport_; }
     /// Reads the output's pixels and writes them as a PNG file; false (with an error line) on failure.
     bool SavePng(const std::string& path);
     SDL_Renderer* Renderer() const { return renderer_; }
+    /// Bytes of pixels held in the bounded caches (see kCacheBudgetBytes).
+    size_t CachedBytes() const { return cachedBytes_; }
+    /// Draw commands of the last frame, and how many of them came from the cached picture.
+    size_t CommandCount() const { return prev_.cmds.size(); }
+    size_t CachedCommandCount() const { return cacheLen_; }
 
   private:
     struct TextEntry {
@@ -60,30 +75,65 @@ class SdlRenderer {
         SDL_Texture* outline = nullptr;
         int w = 0, h = 0, outlinePx = 0;
         int64_t lastUsed = 0;
+        size_t bytes = 0;
     };
     struct TextureEntry {
         std::weak_ptr<Sprite> sprite;
         SDL_Texture* texture = nullptr;
         int64_t lastUsed = 0;
         uint8_t bakedAlpha = 255;  // sized sprites: the opacity baked into the pixels
+        bool opaque = false;       // every pixel fully opaque: drawn without blending
+        size_t bytes = 0;
     };
     using SizeKey = std::tuple<const Sprite*, int, int, uint32_t>;
+    /// A texture to draw and how (its modulation and blending are set from here at each draw).
+    struct Tex {
+        SDL_Texture* texture = nullptr;
+        uint8_t alphaMod = 255;
+        bool opaque = false;
+    };
+    /// One draw call of a frame, in the viewport's pixels.
+    struct Cmd {
+        enum class Kind : uint8_t { Copy, CopyF, CopyEx, Fill, FillF, Geometry };
+        Kind kind = Kind::Copy;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        uint8_t r = 255, g = 255, b = 255, a = 255;  // colour and alpha modulation, or fill colour
+        SDL_Texture* texture = nullptr;
+        SDL_Rect rect{0, 0, 0, 0};      // Copy, CopyEx, Fill
+        SDL_FRect frect{0, 0, 0, 0};    // CopyF, FillF
+        double angle = 0;               // CopyEx
+        uint32_t first = 0, count = 0;  // Geometry: vertices in the frame's list
+        uint32_t indexFirst = 0, indexCount = 0;
+    };
+    struct FrameList {
+        std::vector<Cmd> cmds;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        void Clear() {
+            cmds.clear();
+            vertices.clear();
+            indices.clear();
+        }
+    };
 
     /// The sprite's texture at its own size.
-    SDL_Texture* TextureOf(const std::shared_ptr<Sprite>& sprite);
+    Tex TextureOf(const std::shared_ptr<Sprite>& sprite);
     /// The sprite rasterised at w x h screen pixels with a tint baked in (drawn without scaling or
-    /// colour modulation: sharp and fast in the software renderer), or nullptr when this frame
+    /// colour modulation: sharp and fast in the software renderer), or no texture when this frame
     /// has made enough new ones already. A sprite whose opacity changes (a fade) is kept once at
     /// full opacity and drawn with alpha modulation, not made again for every step.
-    SDL_Texture* SizedTexture(const std::shared_ptr<Sprite>& sprite, int w, int h, Color tint);
+    Tex SizedTexture(const std::shared_ptr<Sprite>& sprite, int w, int h, Color tint);
     /// Rasterises a sized picture with the tint's colour and `bakedAlpha`, drawn at `alphaMod`.
-    SDL_Texture* MakeSizedTexture(const std::shared_ptr<Sprite>& sprite, int w, int h, uint32_t tintKey,
-                                  uint8_t bakedAlpha, uint8_t alphaMod);
+    Tex MakeSizedTexture(const std::shared_ptr<Sprite>& sprite, int w, int h, uint32_t tintKey,
+                         uint8_t bakedAlpha, uint8_t alphaMod);
     /// A soft round dot of w x w pixels (particles without a texture).
     SDL_Texture* DotTexture(int w);
     SDL_Texture* MakeTexture(const std::vector<uint32_t>& rgba, int w, int h);
-    /// Draws a sprite into a screen rectangle: at its exact size when it can, else scaled.
-    void Blit(const std::shared_ptr<Sprite>& sprite, const SDL_FRect& dst, Color tint);
+    /// A texture of the bounded caches is destroyed: the pictures kept cannot be trusted.
+    void Destroyed(SDL_Texture* texture, size_t bytes);
+    /// Lists a sprite drawn into a screen rectangle: at its exact size when it can, else scaled;
+    /// false when the sprite has no pixels to draw.
+    bool Blit(const std::shared_ptr<Sprite>& sprite, const SDL_FRect& dst, Color tint);
     void DropUnused();
     TTF_Font* FontOf(const std::string& file, int px, bool bold);
     /// The world's sprites and particles below kOverUi, or (overUi) those at kOverUi and above.
@@ -97,9 +147,28 @@ class SdlRenderer {
     void DrawText(Text& text, float scale);
     SDL_FRect CanvasToScreen(float x, float y, float w, float h, float scale) const;
 
+    // The frame's commands: listing, comparing, drawing.
+    void PushCopy(const Tex& t, const SDL_Rect& dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
+                  SDL_BlendMode blend);
+    void PushCopyF(const Tex& t, const SDL_FRect& dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
+                   SDL_BlendMode blend);
+    void PushFill(const SDL_FRect& dst, SDL_Color c);
+    static bool Same(const FrameList& a, size_t i, const FrameList& b, size_t j);
+    /// The pixels a command can touch, in the viewport.
+    static SDL_Rect Bounds(const FrameList& f, size_t i);
+    /// Whether the command paints every pixel of a w x h viewport with no blending.
+    static bool CoversOpaque(const Cmd& c, int w, int h);
+    void Run(const FrameList& f, size_t i);
+    /// The last command before `end`, from `begin` on, that hides everything before it.
+    size_t FirstVisible(const FrameList& f, size_t begin, size_t end) const;
+    /// Draws the leading `count` commands of the new frame into the cached picture.
+    void BuildCache(size_t count);
+    void DropCache();
+
     SDL_Renderer* renderer_;
     SDL_Rect viewport_{0, 0, 0, 0};
     int width_ = 0, height_ = 0;  // the game screen
+    int outputW_ = 0, outputH_ = 0;
     Vec2 camera_;
     float pixelsPerUnit_ = 1;
     // A held button draws itself and its children a little smaller, about its centre (canvas units).
@@ -107,7 +176,10 @@ class SdlRenderer {
     Vec2 pressCentre_;
     int64_t frame_ = 0;
     bool software_ = false;
+    bool invalid_ = true;
+    bool lostTexture_ = false;  // a texture was destroyed while listing this frame
     int newSizesThisFrame_ = 0;
+    size_t cachedBytes_ = 0;
     std::unordered_map<const Sprite*, TextureEntry> textures_;
     std::map<SizeKey, TextureEntry> sized_;
     std::map<int, TextureEntry> dots_;
@@ -115,6 +187,14 @@ class SdlRenderer {
     std::unordered_map<std::string, TextEntry> texts_;
     std::map<std::string, bool> reported_;
     bool ttfStarted_ = false;
+
+    FrameList next_, prev_;
+    // ages_[i]: frames in a row in which the first i + 1 commands stayed the same.
+    std::vector<int> ages_;
+    SDL_Texture* cache_ = nullptr;  // the picture of the first cacheLen_ commands of prev_
+    size_t cacheLen_ = 0;
+    int cacheW_ = 0, cacheH_ = 0;
+    int64_t cacheBuiltFrame_ = -1000;
 };
 
 }  // namespace engine

@@ -1,0 +1,160 @@
+// Drawing only what changed: a frame whose draw commands equal the last one's leaves the output
+// alone, and the picture built from the cached layers and partial redraws over many frames of
+// play (the goal window sliding off, the board filling, swaps and cascades, the hint pulsing)
+// equals the same world drawn afresh in full.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "board/Board.h"
+#include "engine/backend/sdl/Offscreen.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/testing/TestWorld.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/Match3Types.h"
+#include "presentation/MoveHint.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+// Pixels of `a` that differ from `b` by more than 1 % in some channel.
+int PixelsOff(const Offscreen& a, const Offscreen& b) {
+    int off = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t p = a.Pixel(x, y), q = b.Pixel(x, y);
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int d =
+                    std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
+                if (d > 2) {
+                    ++off;
+                    break;
+                }
+            }
+        }
+    return off;
+}
+
+class ChangedParts : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        options.seed = 11;
+        test = std::make_unique<test::TestWorld>(options);
+        RegisterMatch3Types(test->GetWorld().Types());
+        ASSERT_TRUE(target.Ok());
+        Screen::SetSize(kWidth, kHeight);
+    }
+    // The same world drawn by a renderer that has never drawn before.
+    int OffFromAFreshDrawing() {
+        Offscreen fresh(kWidth, kHeight);
+        SdlRenderer full(fresh.Renderer());
+        full.Draw(test->GetWorld());
+        return PixelsOff(target, fresh);
+    }
+    test::WorldOptions options;
+    std::unique_ptr<test::TestWorld> test;
+    Offscreen target{kWidth, kHeight};
+    SdlRenderer renderer{target.Renderer()};
+};
+
+}  // namespace
+
+TEST_F(ChangedParts, AnUnchangedFrameLeavesTheOutputAloneAndAMoveDrawsAgain) {
+    World& world = test->GetWorld();
+    SceneObject* cam = world.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>()->orthographicSize = 5;
+    auto square = std::make_shared<Sprite>();
+    square->width = square->height = 10;
+    square->pixelsPerUnit = 10;
+    square->pixels.assign(100, 0xFFFFFFFFu);
+    SceneObject* o = world.CreateObject("square");
+    o->AddComponent<SpriteRenderer>()->sprite = square;
+    test->Step();
+    EXPECT_TRUE(renderer.Draw(world));
+    EXPECT_FALSE(renderer.Draw(world));
+    EXPECT_EQ(target.Pixel(kWidth / 2, kHeight / 2), 0xFFFFFFFFu);
+
+    o->SetPosition({2, 0, 0});  // 192 pixels to the right
+    EXPECT_TRUE(renderer.Draw(world));
+    EXPECT_EQ(OffFromAFreshDrawing(), 0);
+    EXPECT_NE(target.Pixel(kWidth / 2, kHeight / 2), 0xFFFFFFFFu);
+
+    renderer.Invalidate();  // the output's pixels were lost: everything is drawn again
+    EXPECT_TRUE(renderer.Draw(world));
+    EXPECT_FALSE(renderer.Draw(world));
+}
+
+TEST_F(ChangedParts, PlayDrawnPieceByPieceEqualsAFreshDrawing) {
+    World& world = test->GetWorld();
+    ASSERT_TRUE(test->LoadScene("Level1"));
+    Board* board = world.FindObjectOfType<Board>();
+    ASSERT_NE(board, nullptr);
+    size_t mostCached = 0;
+    auto play = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            test->Step();
+            renderer.Draw(world);
+            mostCached = std::max(mostCached, renderer.CachedCommandCount());
+        }
+    };
+    play(60);
+    EXPECT_EQ(OffFromAFreshDrawing(), 0) << "goal window in";
+    world.FindObject("StartButton")->GetComponent<Button>()->Press();
+    play(150);
+    EXPECT_EQ(OffFromAFreshDrawing(), 0) << "board filling";
+    for (int swap = 0; swap < 3; ++swap) {
+        play(120);
+        const std::optional<MoveHint::Move> move = MoveHint::FindMove(*board);
+        ASSERT_TRUE(move.has_value());
+        board->ClickTile(board->TileAt((*move)[0].x, (*move)[0].y));
+        board->DragToTile(board->TileAt((*move)[1].x, (*move)[1].y));
+        board->ReleaseTile();
+        play(12);
+        EXPECT_EQ(OffFromAFreshDrawing(), 0) << "swap " << swap << " under way";
+        play(48);
+        EXPECT_EQ(OffFromAFreshDrawing(), 0) << "swap " << swap << " cascading";
+    }
+    play(400);  // the hint shows and pulses
+    ASSERT_TRUE(world.FindObjectOfType<MoveHint>()->Showing());
+    EXPECT_EQ(OffFromAFreshDrawing(), 0) << "hint pulsing";
+    EXPECT_GT(mostCached, 50u) << "the background, frame and tiles come from the cached picture";
+}
+
+TEST_F(ChangedParts, TheCachesStayWithinTheirBudgetWhateverIsDrawn) {
+    World& world = test->GetWorld();
+    SceneObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    SceneObject* label = world.CreateObject("count", canvas);
+    auto* rect = label->AddComponent<RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = {0, 0};
+    Text* text = label->AddComponent<Text>();
+    text->fontSize = 220;
+    text->outlineColor = {0, 0, 0, 1};
+    size_t most = 0;
+    for (int i = 0; i < 300; ++i) {  // a count-up: a new picture of the number every frame
+        text->text = std::to_string(100000 + i * 7);
+        test->Step();
+        EXPECT_TRUE(renderer.Draw(world));
+        most = std::max(most, renderer.CachedBytes());
+    }
+    EXPECT_GT(most, SdlRenderer::kCacheBudgetBytes / 2) << "the frames did fill the caches";
+    EXPECT_LE(most, SdlRenderer::kCacheBudgetBytes + (size_t{2} << 20)) << "at most one frame's worth over";
+    EXPECT_EQ(OffFromAFreshDrawing(), 0);
+}
