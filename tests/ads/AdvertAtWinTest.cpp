@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/HouseAdService.h"
 #include "engine/platform/Prefs.h"
+#include "engine/testing/TestWorld.h"
 #include "game/GameManager.h"
 #include "game/LevelGoalScored.h"
 #include "game/Match3Types.h"
@@ -30,9 +31,8 @@ TEST(AdvertAtWin, AWonLevelShowsTheInterstitialOnlyOnceItHasLoaded) {
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.advertManager << " " << c.loadDelay);
-        World world;
-        world.Logs().SetEcho(false);
-        RegisterMatch3Types(world.Types());
+        engine::test::TestWorld worldTest({.registerTypes = RegisterMatch3Types});
+        World& world = worldTest.GetWorld();
         AdConfig config;
         config.bannerUnitId = "banner";
         config.interstitialUnitId = "interstitial";

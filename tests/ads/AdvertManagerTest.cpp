@@ -7,6 +7,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/HouseAdService.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -139,9 +140,8 @@ TEST_F(Adverts, AdvertsOfAReplacedOrRemovedManagerLeaveTheScreen) {
 }
 
 TEST(AdvertsWithoutConfig, WithoutUnitIdentifiersNothingLoadsAndTheGameGoesOn) {
-    World plain;
-    plain.Logs().SetEcho(false);
-    RegisterMatch3Types(plain.Types());
+    engine::test::TestWorld plainTest({.registerTypes = RegisterMatch3Types});
+    World& plain = plainTest.GetWorld();
     AdService::Install(plain, std::make_unique<HouseAdService>(plain, AdConfig{}));
     auto* manager = plain.CreateObject("Adverts")->AddComponent<AdvertManager>();
     plain.StepFrames(120, kFrame);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Prefs.h"
+#include "engine/testing/TestWorld.h"
 #include "game/LevelGoalScored.h"
 #include "game/LevelGoalTimed.h"
 #include "game/LevelScene.h"
@@ -133,9 +134,8 @@ TEST_F(GameLoop, TheGoalMayAlsoComeFirstOnTheObject) {
 }
 
 TEST(GameManagerAlone, ALookupMadeManagerWarnsOnceStaysIdleAndStillScores) {
-    World world;
-    world.Logs().SetEcho(false);
-    RegisterMatch3Types(world.Types());
+    engine::test::TestWorld worldTest({.registerTypes = RegisterMatch3Types});
+    World& world = worldTest.GetWorld();
     GameManager* made = GameManager::Instance();
     EXPECT_EQ(made->LevelGoal(), nullptr);
     world.StepFrames(30, 1 / 60.f);
@@ -152,9 +152,8 @@ TEST(GameManagerAlone, ALookupMadeManagerWarnsOnceStaysIdleAndStillScores) {
 }
 
 TEST(Singletons, TwoScoreManagersInOneSceneKeepTheFirstAndDropTheSecondsObject) {
-    World world;
-    world.Logs().SetEcho(false);
-    RegisterMatch3Types(world.Types());
+    engine::test::TestWorld worldTest({.registerTypes = RegisterMatch3Types});
+    World& world = worldTest.GetWorld();
     world.BeginBatch();
     auto* first = world.CreateObject("First")->AddComponent<ScoreManager>();
     SceneObject* second = world.CreateObject("Second");

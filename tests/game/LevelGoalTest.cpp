@@ -5,6 +5,7 @@
 
 #include "board/GamePiece.h"
 #include "engine/core/World.h"
+#include "engine/testing/TestWorld.h"
 #include "game/CollectionGoal.h"
 #include "game/LevelGoalCollected.h"
 #include "game/LevelGoalScored.h"
@@ -20,10 +21,7 @@ namespace {
 
 class Goals : public ::testing::Test {
   protected:
-    Goals() {
-        world.Logs().SetEcho(false);
-        RegisterMatch3Types(world.Types());
-    }
+    Goals() {}
     template <typename Kind>
     Kind* Make(std::vector<int> scoreGoals = {1000, 2000, 3000}) {
         auto* goal = world.CreateObject("Goal")->AddComponent<Kind>();
@@ -34,7 +32,8 @@ class Goals : public ::testing::Test {
         ScoreManager::Instance()->AddScore(total - ScoreManager::Instance()->CurrentScore());
     }
     void Frames(int n) { world.StepFrames(n, 1 / 60.f); }
-    World world;
+    engine::test::TestWorld testWorld{{.registerTypes = RegisterMatch3Types}};
+    World& world = testWorld.GetWorld();
 };
 
 AssetRef<Sprite> NewSprite(const char* name) {

@@ -18,6 +18,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -77,9 +78,7 @@ class LevelScene : public ::testing::Test {
     static constexpr const char* kColours = "RGBYPO";
 
     LevelScene() {
-        world.Logs().SetEcho(false);
         world.GetRandom().Seed(11);
-        RegisterMatch3Types(world.Types());
         MakeTemplates();
     }
 
@@ -265,7 +264,8 @@ class LevelScene : public ::testing::Test {
         Swap(x1, y1, x2, y2);
     }
 
-    engine::World world;
+    engine::test::TestWorld testWorld{{.registerTypes = RegisterMatch3Types}};
+    engine::World& world = testWorld.GetWorld();
     engine::SceneObject* tileTemplate = nullptr;
     engine::SceneObject* colorBombTemplate = nullptr;
     std::vector<engine::SceneObject*> pieceTemplates;

@@ -8,6 +8,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Prefs.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -24,8 +25,6 @@ namespace {
 class Score : public ::testing::Test {
   protected:
     Score() {
-        world.Logs().SetEcho(false);
-        RegisterMatch3Types(world.Types());
         SceneObject* object = world.CreateObject("ScoreManager");
         score = object->AddComponent<ScoreManager>();
         score->scoreText = Ref<Text>(world.CreateObject("Score")->AddComponent<Text>());
@@ -41,7 +40,8 @@ class Score : public ::testing::Test {
         }
         return out;
     }
-    World world;
+    engine::test::TestWorld testWorld{{.registerTypes = RegisterMatch3Types}};
+    World& world = testWorld.GetWorld();
     ScoreManager* score = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/ui/Image.h"
 #include "game/GameManager.h"
 #include "game/LevelGoalScored.h"
@@ -25,8 +26,6 @@ namespace {
 class TimerDisplay : public ::testing::Test {
   protected:
     TimerDisplay() {
-        world.Logs().SetEcho(false);
-        RegisterMatch3Types(world.Types());
         SceneObject* object = world.CreateObject("Timer");
         timer = object->AddComponent<Timer>();
         clockFace = object->AddComponent<Image>();
@@ -48,7 +47,8 @@ class TimerDisplay : public ::testing::Test {
         EXPECT_EQ(beeped, red) << seconds;
         return red;
     }
-    World world;
+    engine::test::TestWorld testWorld{{.registerTypes = RegisterMatch3Types}};
+    World& world = testWorld.GetWorld();
     Timer* timer = nullptr;
     Image* clockFace = nullptr;
 };
@@ -98,9 +98,7 @@ namespace {
 class Bonus : public ::testing::Test {
   protected:
     Bonus() {
-        world.Logs().SetEcho(false);
         world.GetRandom().Seed(3);
-        RegisterMatch3Types(world.Types());
         piece = world.CreateTemplateObject("BonusPiece");
         piece->AddComponent<GamePiece>();
         auto* bonus = piece->AddComponent<TimeBonus>();
@@ -124,7 +122,8 @@ class Bonus : public ::testing::Test {
         world.StepFrames(1, 1 / 60.f);
         return made;
     }
-    World world;
+    engine::test::TestWorld testWorld{{.registerTypes = RegisterMatch3Types}};
+    World& world = testWorld.GetWorld();
     SceneObject* piece = nullptr;
 };
 

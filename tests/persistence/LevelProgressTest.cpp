@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Prefs.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -21,10 +22,7 @@ constexpr float kFrame = 1 / 60.f;
 
 class Progress : public ::testing::Test {
   protected:
-    Progress() {
-        world.Logs().SetEcho(false);
-        RegisterMatch3Types(world.Types());
-    }
+    Progress() {}
     ButtonSettings* Settings(int releasedLevel) {
         auto* s = world.CreateObject("Next" + std::to_string(releasedLevel))->AddComponent<ButtonSettings>();
         s->releasedLevel = releasedLevel;
@@ -48,7 +46,8 @@ class Progress : public ::testing::Test {
         return !m->GetComponent<Button>()->interactable && m->cadeado->Enabled() && !m->texto->Enabled();
     }
 
-    World world;
+    engine::test::TestWorld testWorld{{.registerTypes = RegisterMatch3Types}};
+    World& world = testWorld.GetWorld();
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/testing/TestWorld.h"
 #include "game/Match3Types.h"
 #include "presentation/MessageWindow1.h"
 
@@ -33,8 +34,6 @@ concept HasGoalOperations = requires(W w) {
 class Windows : public ::testing::Test {
   protected:
     Windows() {
-        world.Logs().SetEcho(false);
-        RegisterMatch3Types(world.Types());
         SceneObject* root = world.CreateObject("MessageWindow");
         window = root->AddComponent<MessageWindow>();
         window->messageIcon = Ref<Image>(world.CreateObject("Icon", root)->AddComponent<Image>());
@@ -51,7 +50,8 @@ class Windows : public ::testing::Test {
         window->collectIcon = Icon("collect");
         window->goalText->Object().Rect()->anchoredPosition = {10, 20};
     }
-    World world;
+    engine::test::TestWorld testWorld{{.registerTypes = RegisterMatch3Types}};
+    World& world = testWorld.GetWorld();
     MessageWindow* window = nullptr;
 };
 

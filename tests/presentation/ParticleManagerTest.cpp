@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/testing/TestWorld.h"
 #include "game/Match3Types.h"
 #include "presentation/ParticlePlayer.h"
 
@@ -15,8 +16,6 @@ namespace {
 class Effects : public ::testing::Test {
   protected:
     Effects() {
-        world.Logs().SetEcho(false);
-        RegisterMatch3Types(world.Types());
         manager = world.CreateObject("FX")->AddComponent<ParticleManager>();
         manager->clearFXPrefab = Template("ClearFX", 0.5f);
         manager->breakFXPrefab = Template("BreakFX", 0.5f);
@@ -29,7 +28,8 @@ class Effects : public ::testing::Test {
         return Ref<SceneObject>(t);
     }
     void Frames(int n) { world.StepFrames(n, 1 / 60.f); }
-    World world;
+    engine::test::TestWorld testWorld{{.registerTypes = RegisterMatch3Types}};
+    World& world = testWorld.GetWorld();
     ParticleManager* manager = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/ui/Image.h"
 #include "game/Match3Types.h"
 
@@ -25,18 +26,15 @@ AssetRef<AudioClip> Clip(const std::string& name, float length) {
 
 class Sound : public ::testing::Test {
   protected:
-    Sound() {
-        world.Logs().SetEcho(false);
-        world.GetRandom().Seed(7);
-        RegisterMatch3Types(world.Types());
-    }
+    Sound() { world.GetRandom().Seed(7); }
     SoundManager* MakeManager() {
         auto* manager = world.CreateObject("Sounds")->AddComponent<SoundManager>();
         manager->musicClips = {Clip("theme", 30)};
         return manager;
     }
     void Frames(int n) { world.StepFrames(n, 1 / 60.f); }
-    World world;
+    engine::test::TestWorld testWorld{{.registerTypes = RegisterMatch3Types}};
+    World& world = testWorld.GetWorld();
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "board/GamePiece.h"
 #include "engine/core/World.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/CollectionGoal.h"
@@ -25,8 +26,6 @@ namespace {
 class Panels : public ::testing::Test {
   protected:
     Panels() {
-        world.Logs().SetEcho(false);
-        RegisterMatch3Types(world.Types());
         SceneObject* canvas = world.CreateObject("Canvas");
         canvas->AddComponent<Canvas>();
         ui = world.CreateObject("UIManager")->AddComponent<UIManager>();
@@ -60,7 +59,8 @@ class Panels : public ::testing::Test {
     }
     bool Shown(int i) const { return panels[static_cast<size_t>(i)]->Object().ActiveSelf(); }
     std::string Number(int i) const { return panels[static_cast<size_t>(i)]->numberLeftText->text; }
-    World world;
+    engine::test::TestWorld testWorld{{.registerTypes = RegisterMatch3Types}};
+    World& world = testWorld.GetWorld();
     UIManager* ui = nullptr;
     SceneObject* row = nullptr;
     std::vector<CollectionGoalPanel*> panels;
@@ -126,9 +126,8 @@ TEST_F(Panels, UpdatesReachOnlyShownAndEnabledPanels) {
 }
 
 TEST(UIManagerSetup, CreationShowsTheGoalWindowAndFaderAndTheSwitchesWork) {
-    World world;
-    world.Logs().SetEcho(false);
-    RegisterMatch3Types(world.Types());
+    engine::test::TestWorld worldTest({.registerTypes = RegisterMatch3Types});
+    World& world = worldTest.GetWorld();
     world.BeginBatch();
     SceneObject* windowObject = world.CreateObject("Window");
     windowObject->SetActive(false);

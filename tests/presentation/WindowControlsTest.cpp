@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/Match3Types.h"
@@ -16,8 +17,6 @@ namespace {
 
 struct Window {
     explicit Window(bool sceneGroupInteractable = true) {
-        world.Logs().SetEcho(false);
-        RegisterMatch3Types(world.Types());
         SceneObject* root = world.CreateObject("MessageWindow");
         if (!sceneGroupInteractable) root->AddComponent<CanvasGroup>()->interactable = false;
         mover = root->AddComponent<RectXformMover>();
@@ -29,7 +28,8 @@ struct Window {
         button->onClick.AddListener([this] { ++clicks; });
     }
     void Frames(int n) { world.StepFrames(n, 1 / 60.f); }
-    World world;
+    engine::test::TestWorld testWorld{{.registerTypes = RegisterMatch3Types}};
+    World& world = testWorld.GetWorld();
     RectXformMover* mover = nullptr;
     Button* button = nullptr;
     int clicks = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/testing/TestWorld.h"
 #include "game/Match3Types.h"
 #include "sample/Objective.h"
 #include "sample/TopDownCharacter.h"
@@ -16,10 +17,7 @@ namespace {
 
 class Sample : public ::testing::Test {
   protected:
-    Sample() {
-        world.Logs().SetEcho(false);
-        RegisterMatch3Types(world.Types());
-    }
+    Sample() {}
     Objective* MakeObjective() {
         SceneObject* o = world.CreateObject("Goal");
         o->AddComponent<BoxCollider2D>()->isTrigger = true;
@@ -30,7 +28,8 @@ class Sample : public ::testing::Test {
         o->SetTag(tag);
         return o->AddComponent<CircleCollider2D>();
     }
-    World world;
+    engine::test::TestWorld testWorld{{.registerTypes = RegisterMatch3Types}};
+    World& world = testWorld.GetWorld();
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -46,10 +47,7 @@ void SetField(Component& c, const std::string& name, V value) {
 /// game manager, created last as a scene load would (in one batch).
 class SampleWorld {
   public:
-    SampleWorld() {
-        world.Logs().SetEcho(false);
-        RegisterMatch3Types(world.Types());
-    }
+    SampleWorld() {}
 
     void Build(bool withTransition = true, bool withEffect = true) {
         world.BeginBatch();
@@ -98,7 +96,8 @@ class SampleWorld {
     }
     EventSystem& Input() { return EventSystem::Of(world); }
 
-    World world;
+    engine::test::TestWorld testWorld{{.registerTypes = RegisterMatch3Types}};
+    World& world = testWorld.GetWorld();
     TopDownUserControl* input = nullptr;
     TopDownCharacter* character = nullptr;
     Objective* objective = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/platform/Json.h"
 #include "engine/platform/Prefs.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/ui/Text.h"
 #include "game/Match3Types.h"
 #include "tools/ScenarioRunner.h"
@@ -33,15 +34,12 @@ class Counter : public engine::Component {
 };
 
 struct Runner {
-    engine::World world;
+    engine::test::TestWorld testWorld{{.registerTypes = RegisterMatch3Types}};
+    engine::World& world = testWorld.GetWorld();
     std::ostringstream out;
     ScenarioRunner runner{world, out};
 
-    Runner() {
-        world.Logs().SetEcho(false);
-        RegisterMatch3Types(world.Types());
-        world.Types().Add<Counter>("Tools.Counter");
-    }
+    Runner() { world.Types().Add<Counter>("Tools.Counter"); }
     int Run(const std::string& script) { return runner.RunText(script); }
     /// The dump lines printed so far, parsed.
     std::vector<engine::Json> Dumps() const {

@@ -13,6 +13,7 @@
 #include "engine/platform/Json.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/testing/TempFolder.h"
+#include "engine/testing/TestWorld.h"
 #include "game/Match3Types.h"
 #include "tools/ScenarioRunner.h"
 
@@ -39,14 +40,13 @@ std::string BoardScene(const std::vector<std::string>& rows, const BoardOptions&
 /// A quiet world with the game's types reading the test assets, and a runner printing to `out`.
 struct Runner {
     engine::test::TempFolder folder;
-    engine::World world;
+    engine::test::TestWorld testWorld{{.registerTypes = RegisterMatch3Types}};
+    engine::World& world = testWorld.GetWorld();
     std::ostringstream out;
     ScenarioRunner runner{world, out};
 
     explicit Runner(uint32_t seed = 7) {
-        world.Logs().SetEcho(false);
         world.GetRandom().Seed(seed);
-        RegisterMatch3Types(world.Types());
         engine::SceneLoader::Of(world).SetAssetsRoot(AssetsRoot());
         runner.SetScriptFolder(folder.Path());
     }
