@@ -227,3 +227,28 @@ TEST(BoundedWork, AHugeTimeStepPlaysABoundedNumberOfCycles) {
     EXPECT_GT(ps->ParticleCount(), 0u);
     EXPECT_LE(ps->ParticleCount(), 1000u);
 }
+
+TEST(BoundedWork, ASpriteDrawnFarLargerIsScaledAndFarAwayShapesAreClipped) {
+    World world;
+    world.Logs().SetEcho(false);
+    SpriteArt art;
+    std::string points = "[2, 2], [62, 2], [62, 62]";
+    for (int i = 0; i < 1000; ++i) points += ", [2, 62]";
+    art.LoadText(
+        R"({"heavy": {"size": [64, 64], "shapes": [{"type": "polygon", "points": [)" + points +
+            R"(]}]}, "far": {"size": [8, 8], "shapes": [{"type": "circle", "center": [3e38, -3e38], )"
+            R"("radius": 3e38}, {"type": "rect", "rect": [-3e38, 0, 3e38, 1e30]}]}})",
+        "big.json");
+    ASSERT_EQ(AllLines(world), "");
+    // 1 003 points over 2048 x 2048 would be 4 G of work: drawn at its own size and scaled.
+    auto heavy = art.MakeSprite("heavy");
+    std::vector<uint32_t> big;
+    heavy->rasteriseAt(2048, 2048, big);
+    ASSERT_EQ(big.size(), 2048u * 2048u);
+    const auto& own = heavy->Pixels();
+    EXPECT_EQ(big[1024 * 2048 + 1500], own[32 * 64 + 46]);
+    EXPECT_EQ(big[100 * 2048 + 1900], own[3 * 64 + 59]);
+    // Shapes whose extent is far outside the sprite convert their pixel ranges without overflow.
+    auto far = art.MakeSprite("far");
+    EXPECT_EQ(far->Pixels().size(), 64u);
+}

@@ -294,6 +294,14 @@ bool ParseShape(const Json& j, int width, int height, Shape& s, std::string& err
     return true;
 }
 
+/// A float pixel position as an index from 0 to `size`; out-of-range values (and NaN) are
+/// clamped before the conversion.
+int Within(float v, int size) {
+    if (!(v > 0)) return 0;
+    if (!(v < static_cast<float>(size))) return size;
+    return static_cast<int>(v);
+}
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -477,14 +485,31 @@ void SpriteArt::Rasterise(const Json& d, Sprite& sprite) {
 
 void SpriteArt::RasteriseAt(const Json& d, int w, int h, int ow, int oh, std::vector<uint32_t>& out) {
     std::vector<Shape> shapes;
+    double weight = 0;  // the drawing work of one output pixel
     if (d.contains("shapes"))
         for (const auto& j : d["shapes"]) {
             Shape s;
             std::string error;
-            if (ParseShape(j, w, h, s, error)) shapes.push_back(std::move(s));
+            if (ParseShape(j, w, h, s, error)) {
+                weight += static_cast<double>(std::max<size_t>(1, s.points.size()));
+                shapes.push_back(std::move(s));
+            }
         }
     ow = std::max(ow, 1);
     oh = std::max(oh, 1);
+    if (static_cast<double>(ow) * oh * weight > kMaxDrawWork &&
+        static_cast<double>(ow) * oh > static_cast<double>(w) * h) {
+        // Drawn larger than the drawing limit allows: made at its own size (within the limit,
+        // as every description is) and scaled to the nearest pixel.
+        std::vector<uint32_t> own;
+        RasteriseAt(d, w, h, w, h, own);
+        out.resize(static_cast<size_t>(ow) * oh);
+        for (int y = 0; y < oh; ++y)
+            for (int x = 0; x < ow; ++x)
+                out[static_cast<size_t>(y) * ow + x] =
+                    own[static_cast<size_t>(y) * h / oh * w + static_cast<size_t>(x) * w / ow];
+        return;
+    }
     // Output pixels sample the description's coordinates; edges stay one output pixel wide.
     const float sx = static_cast<float>(w) / ow, sy = static_cast<float>(h) / oh;
     float unit = (sx + sy) * 0.5f;
@@ -515,10 +540,9 @@ void SpriteArt::RasteriseAt(const Json& d, int w, int h, int ow, int oh, std::ve
     for (const Shape& s : shapes) {
         const float edge = unit + s.soft;
         const float pad = edge + s.outlineWidth + unit;
-        Span sp{std::max(0, static_cast<int>(std::floor((s.minX - pad) / sx))),
-                std::min(ow, static_cast<int>(std::ceil((s.maxX + pad) / sx))),
-                std::max(0, static_cast<int>(std::floor((s.minY - pad) / sy))),
-                std::min(oh, static_cast<int>(std::ceil((s.maxY + pad) / sy))), edge};
+        Span sp{Within(std::floor((s.minX - pad) / sx), ow), Within(std::ceil((s.maxX + pad) / sx), ow),
+                Within(std::floor((s.minY - pad) / sy), oh), Within(std::ceil((s.maxY + pad) / sy), oh),
+                edge};
         if (sliced) sp = {0, ow, 0, oh, edge};
         spans.push_back(sp);
     }
