@@ -102,8 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!engine::Files::IsValidUtf8(bytes)) return 0;
     engine::OrderedJson json;
     try {
-        json = engine::OrderedJson::parse(bytes);
-    } catch (const engine::OrderedJson::exception&) {
+        json = engine::ParseJsonAs<engine::OrderedJson>(bytes);  // deep nesting refused, as the game does
+    } catch (const engine::JsonError&) {
         return 0;
     }
     if (!json.is_object()) return 0;

@@ -113,16 +113,16 @@ TEST(BoundedWork, SpriteShapesPastTheirLimitsAreLeftOutWithAMessage) {
         {R"({"type": "regular", "sides": 1e10})", "'sides' must be from 3 to 64"},
         {R"({"type": "regular", "sides": -1e10})", "'sides' must be from 3 to 64"},
         {R"({"type": "star", "points": -1e10})", "'points' must be from 2 to 64"},
-        {R"({"type": "star", "points": 7.9})", ""},  // 7 points, 14 corners
+        {R"({"type": "star", "points": 3.9})", ""},  // 3 points, 6 corners
         {R"({"type": "polygon", "points": [[0, 0], [9, 0], )" + Repeat(point, 1023) + "]}",
          "'points' lists 1025 points; at most 1024"},
-        // 15 shapes of 2048 x 2048 are within the drawing limit, the 16th passes it.
-        {Repeat(circle, 16),
-         "shapes[15]: the shapes pass the drawing limit (width x height for each shape, a polygon's for each "
-         "point, at most 64000000); it is left out"},
+        // 7 shapes of 2048 x 2048 are within the drawing limit, the 8th passes it.
+        {Repeat(circle, 8),
+         "shapes[7]: the shapes pass the drawing limit (width x height for each shape, a polygon's for each "
+         "point, at most 32000000); it is left out"},
         {Repeat(circle, 3000),
-         "shapes[15]: the shapes pass the drawing limit (width x height for each shape, a polygon's for each "
-         "point, at most 64000000); it and the 2984 after it are left out"},
+         "shapes[7]: the shapes pass the drawing limit (width x height for each shape, a polygon's for each "
+         "point, at most 32000000); it and the 2992 after it are left out"},
         {R"({"type": "polygon", "points": [[0, 0], [9, 0], )" + Repeat(point, 14) + "]}",
          "shapes[0]: the shapes pass the drawing limit"},
     };

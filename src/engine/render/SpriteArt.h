@@ -24,9 +24,9 @@ class SpriteArt {
     /// Points of one polygon, at most (the shipped art uses a few).
     static constexpr size_t kMaxPolygonPoints = 1024;
     /// The drawing work of one sprite, at most: width x height for each shape, a polygon's once
-    /// for each of its points (the shipped art needs under 2 M; this bounds one sprite to a small
-    /// fraction of a second).
-    static constexpr double kMaxDrawWork = 64e6;
+    /// for each of its points (the shipped art needs under 2 M; at the limit a sprite takes about
+    /// a third of a second to rasterise).
+    static constexpr double kMaxDrawWork = 32e6;
     /// Reads every *.json file of a folder (in name order; the first file to define a name wins).
     void LoadFolder(const std::string& folder);
     /// Reads one file's text (`source` names it in messages).
