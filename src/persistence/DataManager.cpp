@@ -1,14 +1,39 @@
 #include "persistence/DataManager.h"
 
+#include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Prefs.h"
 #include "engine/reflect/Reflect.h"
 
 namespace LevelManagement::Data {
 
 void DataManager::OnCreate() {
     _saveData = SaveData();
+    _saveData.masterVolume = _saveData.sfxVolume = _saveData.musicVolume = kDefaultVolume;
     _jsonSaver = JsonSaver();
+    ApplyVolumes();
+}
+
+void DataManager::SetMasterVolume(float v) {
+    _saveData.masterVolume = v;
+    ApplyVolumes();
+}
+
+void DataManager::SetSfxVolume(float v) {
+    _saveData.sfxVolume = v;
+    ApplyVolumes();
+}
+
+void DataManager::SetMusicVolume(float v) {
+    _saveData.musicVolume = v;
+    ApplyVolumes();
+}
+
+void DataManager::ApplyVolumes() const {
+    engine::AudioListener::SetVolume(_saveData.masterVolume);
+    engine::AudioListener::SetGroupVolume(engine::AudioGroup::Effects, _saveData.sfxVolume);
+    engine::AudioListener::SetGroupVolume(engine::AudioGroup::Music, _saveData.musicVolume);
 }
 
 void DataManager::Reflect(engine::Reflector& r) {
@@ -22,6 +47,9 @@ void DataManager::Save() {
     try {
         _jsonSaver.Save(_saveData);
         _lastWarning.clear();
+        // Only three zero volumes need telling apart from a save whose volumes nobody chose.
+        if (_saveData.masterVolume == 0 && _saveData.sfxVolume == 0 && _saveData.musicVolume == 0)
+            engine::Prefs::SetInt(kVolumesKey, 1);
     } catch (const engine::FileError& e) {
         Warn(std::string("DATAMANAGER save: ") + e.what() + "; playing on with the values in memory");
     }
@@ -39,6 +67,10 @@ void DataManager::Load() {
         Warn(std::string("DATAMANAGER load: ") + e.what() + "; playing on with the values in memory" +
              (_keepFile ? ", the file is kept as it is" : ""));
     }
+    if (_saveData.masterVolume == 0 && _saveData.sfxVolume == 0 && _saveData.musicVolume == 0 &&
+        !engine::Prefs::HasKey(kVolumesKey))
+        _saveData.masterVolume = _saveData.sfxVolume = _saveData.musicVolume = kDefaultVolume;
+    ApplyVolumes();
 }
 
 void DataManager::Warn(const std::string& text) {

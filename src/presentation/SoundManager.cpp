@@ -30,6 +30,8 @@ void SoundManager::Reflect(Reflector& r) {
 }
 
 void SoundManager::OnStart() {
+    // The background source plays music: the settings' music volume applies to it.
+    if (musicaBG) musicaBG->group = AudioGroup::Music;
     PlayRandomMusic(dontDestroyMusicOnLoad);
     World& world = World::Current();
     SceneObject* source = world.FindObject("SoundManager");
@@ -90,6 +92,7 @@ void SoundManager::PlayRandomMusic(bool dontDestroyOnLoad) {
     AudioSource* source = PlayRandom(musicClips, Vec3{}, musicVolume, false, false);
     if (!source) return;  // no music clips: the level plays without music
     source->loop = true;
+    source->group = AudioGroup::Music;
     source->Object().SetName(musicSourceName);
     if (dontDestroyOnLoad) source->Object().MarkSurviveLoads();
 }

@@ -43,6 +43,7 @@ void AudioSource::Reflect(Reflector& r) {
     r.Field("loop", loop);
     r.Field("mute", mute);
     r.Field("playOnAwake", playOnAwake);
+    r.Field("group", group);
     r.Method("Play", &AudioSource::Play);
     r.Method("Stop", &AudioSource::Stop);
 }

@@ -8,8 +8,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Enum.h"
 
 namespace engine {
+
+/// Which of the listener's group volumes a source is mixed at (see AudioListener in Mixer.h).
+enum class AudioGroup { Effects, Music };
+ENGINE_ENUM(AudioGroup, Effects, Music)
 
 class AudioSource : public Component {
   public:
@@ -19,6 +24,7 @@ class AudioSource : public Component {
     bool loop = false;
     bool mute = false;
     bool playOnAwake = false;
+    AudioGroup group = AudioGroup::Effects;
 
     void Reflect(Reflector& r) override;
     void OnCreate() override {

@@ -10,7 +10,13 @@ namespace engine {
 
 namespace {
 ClassField<float> g_listenerVolume(1.0f);
+ClassField<float> g_effectsVolume(1.0f);
+ClassField<float> g_musicVolume(1.0f);
+
+ClassField<float>& GroupField(AudioGroup group) {
+    return group == AudioGroup::Music ? g_musicVolume : g_effectsVolume;
 }
+}  // namespace
 
 namespace AudioListener {
 float Volume() {
@@ -19,7 +25,19 @@ float Volume() {
 void SetVolume(float volume) {
     g_listenerVolume = std::clamp(volume, 0.0f, 1.0f);
 }
+float GroupVolume(AudioGroup group) {
+    return GroupField(group).Get();
+}
+void SetGroupVolume(AudioGroup group, float volume) {
+    GroupField(group) = std::clamp(volume, 0.0f, 1.0f);
+}
 }  // namespace AudioListener
+
+float Mixer::Gain(const AudioSource& source) const {
+    if (source.mute) return 0.0f;
+    return std::clamp(source.volume, 0.0f, 1.0f) * masterVolume * AudioListener::Volume() *
+           AudioListener::GroupVolume(source.group);
+}
 
 void Mixer::Mix(World& world, float* out, int frames, int rate) {
     std::fill(out, out + frames, 0.0f);
@@ -41,19 +59,23 @@ void Mixer::Mix(World& world, float* out, int frames, int rate) {
         }
     }
     voices_ = std::move(next);
+    // The listener's volumes belong to the mixed world.
     World* previous = World::CurrentOrNull();
     world.MakeCurrent();
-    const float master = masterVolume * AudioListener::Volume();
+    std::vector<float> gains;
+    gains.reserve(voices_.size());
+    for (const Voice& v : voices_) gains.push_back(v.source ? Gain(*v.source.Get()) : 0.0f);
     if (previous) previous->MakeCurrent();
 
-    for (Voice& v : voices_) {
+    for (size_t k = 0; k < voices_.size(); ++k) {
+        Voice& v = voices_[k];
         AudioSource* s = v.source.Get();
         if (!s || v.finished) continue;
         const std::vector<float>& samples = s->clip->Samples();
         const size_t n = samples.size();
         if (n == 0) continue;
         const double step = std::fabs(s->pitch) * s->clip->sampleRate / static_cast<double>(rate);
-        const float gain = s->mute ? 0.0f : std::clamp(s->volume, 0.0f, 1.0f) * master;
+        const float gain = gains[k];
         for (int i = 0; i < frames; ++i) {
             if (v.cursor >= static_cast<double>(n)) {
                 if (!s->loop) {

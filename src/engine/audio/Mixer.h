@@ -14,11 +14,13 @@ namespace engine {
 
 class World;
 
-/// The listener's master volume (0..1) for the whole game, as a settings screen sets it. Every
-/// source's volume is multiplied by it.
+/// The listener's volumes (each 0..1) for the whole game, as a settings screen sets them: the master
+/// volume multiplies every source, a group's volume the sources of that group. All start at 1.
 namespace AudioListener {
 float Volume();
 void SetVolume(float volume);
+float GroupVolume(AudioGroup group);
+void SetGroupVolume(AudioGroup group, float volume);
 }  // namespace AudioListener
 
 class Mixer {
@@ -26,6 +28,9 @@ class Mixer {
     /// Multiplies every source, on top of AudioListener::Volume().
     float masterVolume = 1;
 
+    /// The gain a source is mixed at in the current world: 0 when muted, else its volume (taken
+    /// as 0..1) x masterVolume x the listener's volume x the volume of the source's group.
+    float Gain(const AudioSource& source) const;
     /// Adds `frames` samples of every playing source of `world` to `out` (which it clears first).
     void Mix(World& world, float* out, int frames, int rate);
     /// Number of sources being mixed.
