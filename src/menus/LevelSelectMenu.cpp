@@ -1,9 +1,14 @@
 #include "menus/LevelSelectMenu.h"
 
+#include <algorithm>
+
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Prefs.h"
 #include "engine/reflect/Reflect.h"
 #include "menus/GameMenu.h"
 #include "menus/LevelLoader.h"
+#include "menus/missions/MissionText.h"
 
 namespace LevelManagement {
 
@@ -24,6 +29,8 @@ void LevelSelectMenu::Reflect(engine::Reflector& r) {
     r.Field("_previewImage", _previewImage);
     r.Field("_playDelay", _playDelay);
     r.Field("_playTransitionPrefab", _playTransitionPrefab);
+    r.Field("_playButton", _playButton);
+    r.Field("_lockedMark", _lockedMark);
     r.Method("UpdateInfo", &LevelSelectMenu::UpdateInfo);
     r.Method("OnNextPressed", &LevelSelectMenu::OnNextPressed);
     r.Method("OnPreviousPressed", &LevelSelectMenu::OnPreviousPressed);
@@ -38,13 +45,36 @@ void LevelSelectMenu::UpdateInfo() {
     } else {
         _currentMission.reset();
     }
+    const bool locked = mission && IsLocked(*mission);
     if (_nameText) _nameText->text = mission ? mission->Name() : "";
-    if (_descriptionText) _descriptionText->text = mission ? mission->Description() : "";
+    if (_descriptionText) {
+        Missions::FilledText filled;
+        if (mission) filled = Missions::FillMissionText(mission->Description(), mission->SceneName());
+        _descriptionText->text = filled.text;
+        const std::string report = mission ? mission->Name() + "|" + mission->Description() : "";
+        if (!filled.missing.empty() &&
+            std::find(_reported.begin(), _reported.end(), report) == _reported.end()) {
+            _reported.push_back(report);
+            std::string names;
+            for (const std::string& name : filled.missing)
+                names += (names.empty() ? "{" : ", {") + name + "}";
+            engine::Log::Warning("LEVELSELECTMENU mission \"" + mission->Name() + "\": the scene \"" +
+                                 mission->SceneName() + "\" has no value for " + names);
+        }
+    }
     if (_previewImage) {
         _previewImage->sprite = mission ? mission->Image() : nullptr;
-        // Untinted when there is a picture; nothing drawn when there is none.
-        _previewImage->color = mission ? engine::Color::White() : engine::Color::Clear();
+        // Untinted when there is a picture (dimmed while locked); nothing drawn when there is none.
+        _previewImage->color = !mission ? engine::Color::Clear()
+                               : locked ? engine::Color{0.55f, 0.55f, 0.55f, 1}
+                                        : engine::Color::White();
     }
+    if (_playButton) _playButton->SetInteractable(!locked);
+    if (_lockedMark) _lockedMark->SetActive(locked);
+}
+
+bool LevelSelectMenu::IsLocked(const Missions::MissionSpecs& mission) {
+    return !mission.UnlockKey().empty() && engine::Prefs::GetInt(mission.UnlockKey()) != 1;
 }
 
 void LevelSelectMenu::OnNextPressed() {
@@ -58,7 +88,7 @@ void LevelSelectMenu::OnPreviousPressed() {
 }
 
 void LevelSelectMenu::OnPlayPressed() {
-    if (!_currentMission) return;
+    if (!_currentMission || IsLocked(*_currentMission)) return;
     StartRoutine(PlayMissionRoutine(_currentMission->SceneName()));
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // LevelSelectMenu: steps through the mission list (name, description, preview picture) and starts
 // the chosen mission: a transition, the load of its scene and, a moment later, the in-game menu.
+// The description's names in braces show the values of the mission's scene (MissionText.h); a
+// mission whose unlock key is not stored as 1 shows as locked and cannot be started.
 
 #include <optional>
 #include <string>
 
 #include "engine/routine/Routine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "menus/Menu.h"
@@ -22,13 +25,16 @@ class LevelSelectMenu : public Menu<LevelSelectMenu> {
     void OnEnable() override;
     void Reflect(engine::Reflector& r) override;
 
-    /// Shows the current mission's name, description and untinted picture; an empty list shows
-    /// an empty menu.
+    /// Shows the current mission's name, description (filled from its scene) and untinted
+    /// picture; a locked mission shows its lock and a play button that cannot be pressed. An
+    /// empty list shows an empty menu.
     void UpdateInfo();
     void OnNextPressed();
     void OnPreviousPressed();
-    /// Starts the mission shown; nothing when there is none.
+    /// Starts the mission shown; nothing when there is none or it is locked.
     void OnPlayPressed();
+    /// Whether a mission is locked: it has an unlock key and the stored setting does not hold 1.
+    static bool IsLocked(const Missions::MissionSpecs& mission);
 
     /// The mission shown, or nullptr.
     const Missions::MissionSpecs* CurrentMission() const {
@@ -43,8 +49,11 @@ class LevelSelectMenu : public Menu<LevelSelectMenu> {
     engine::Ref<engine::Image> _previewImage;
     float _playDelay = 0.5f;
     engine::Ref<TransitionFader1> _playTransitionPrefab;
+    engine::Ref<engine::Button> _playButton;
+    engine::Ref<engine::SceneObject> _lockedMark;
     engine::Ref<Missions::MissionSelector> _missionSelector;
     std::optional<Missions::MissionSpecs> _currentMission;
+    std::vector<std::string> _reported;  // texts whose unfilled names were warned about
 };
 
 }  // namespace LevelManagement

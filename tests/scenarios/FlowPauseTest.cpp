@@ -6,6 +6,7 @@
 // neither the (hidden) pause button nor the back key pauses over the result window.
 
 #include "FlowPlayer.h"
+#include "engine/platform/Prefs.h"
 #include "game/LevelGoal.h"
 #include "game/Timer.h"
 #include "menus/GameMenu.h"
@@ -19,6 +20,7 @@ void ReachLevel(flow::Player& p, Start start, const std::string& level) {
         ASSERT_TRUE(p.test.LoadScene(level));
         return;
     }
+    if (start == Start::Mission) engine::Prefs::SetInt("Level2", 1);  // Level1 won: Level2 is open
     p.StartToMainMenu();
     if (start == Start::Mission) {
         p.Tap("PlayButton");

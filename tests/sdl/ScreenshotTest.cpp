@@ -1,13 +1,15 @@
 // Screenshots of the shipped scenes drawn by the software renderer at phone size (540 x 960):
 // a level in play (every piece on screen and not covered, the hint pulsing over a move, the
-// start window gone), the main menu and the win window. With M3_SCREENSHOT_DIR set the pictures
-// are written there as PNG files (docs/screenshots holds the shipped ones).
+// start window gone), the main menu, the win and lose windows, a mission card and the settings. With
+// M3_SCREENSHOT_DIR set the pictures are written there as PNG files (docs/screenshots holds the
+// shipped ones).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "board/GamePiece.h"
@@ -20,6 +22,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Match3Types.h"
+#include "menus/LevelSelectMenu.h"
+#include "menus/SettingsMenu.h"
 #include "presentation/MoveHint.h"
 #include "tools/BotGame.h"
 
@@ -114,4 +118,61 @@ TEST_F(Screenshot, TheLoseWindowWithItsIconBesideItsCaption) {
     const RectF text = caption->Object().Rect()->CanvasRect();
     EXPECT_NEAR(icon.y + icon.height / 2, text.y + text.height / 2, 1.0f);
     EXPECT_LT(icon.x + icon.width, text.x + text.width / 2);
+}
+
+// Every shipped mission's title and description fit their boxes on the card (long ones drawn
+// smaller, never over the picture or each other); the card of a locked mission shows its lock.
+TEST_F(Screenshot, TheMissionCardsFitEveryTitleAndShowALockedMission) {
+    World& world = test->GetWorld();
+    ASSERT_TRUE(test->LoadScene("MainMenu"));
+    test->StepSeconds(2);
+    LevelManagement::LevelSelectMenu::Open();
+    auto* menu = LevelManagement::LevelSelectMenu::Instance();
+    ASSERT_NE(menu, nullptr);
+    test->Step(2);
+    auto fits = [&](const char* name) {
+        Text* text = world.FindObject(name)->GetComponent<Text>();
+        const std::optional<SdlRenderer::TextLayout> layout = renderer.LayoutOf(*text);
+        ASSERT_TRUE(layout) << name;
+        const RectF box = text->Object().Rect()->CanvasRect();
+        const float scale = text->Object().Rect()->GetCanvas()->ScaleFactor();
+        EXPECT_LE(layout->width, box.width * scale) << name << " \"" << text->text << "\"";
+        EXPECT_LE(layout->height, box.height * scale) << name << " \"" << text->text << "\"";
+        EXPECT_GE(layout->px, text->minFontSize * scale - 1) << name;
+    };
+    // The play button's colour just inside its left end (the label is in the middle).
+    auto playColour = [&] {
+        renderer.Draw(world);
+        const RectF r = world.FindObject("PlayButton")->Rect()->CanvasRect();
+        const Vec2 p = world.FindObject("PlayButton")
+                           ->Rect()
+                           ->GetCanvas()
+                           ->CanvasToScreenPoint({r.x + r.width * 0.15f, r.y + r.height * 0.4f});
+        return target.Pixel(static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y));
+    };
+    const uint32_t open = playColour();
+    bool shrunk = false;
+    for (int i = 0; i < 13; ++i) {
+        SCOPED_TRACE(menu->CurrentMission()->Name());
+        fits("MissionName");
+        fits("MissionDescription");
+        Text* title = world.FindObject("MissionName")->GetComponent<Text>();
+        shrunk = shrunk || renderer.LayoutOf(*title)->px < title->fontSize * 0.5f;
+        if (menu->CurrentMission()->Name() == "Against the Clock") {
+            EXPECT_NE(world.FindObject("MissionLock"), nullptr);         // locked for a new player
+            EXPECT_LT(Saturation(playColour()), Saturation(open) - 20);  // PLAY greyed
+            Shoot("mission-card");
+        }
+        menu->OnNextPressed();
+        test->Step(1);
+    }
+    EXPECT_TRUE(shrunk);  // the long titles are drawn below the asked size
+}
+
+TEST_F(Screenshot, TheSettingsOfAFreshInstall) {
+    ASSERT_TRUE(test->LoadScene("MainMenu"));
+    test->StepSeconds(2);
+    LevelManagement::SettingsMenu::Open();
+    test->Step(2);
+    Shoot("settings");
 }

@@ -13,6 +13,8 @@ void Text::Reflect(Reflector& r) {
     r.Field("bold", bold);
     r.Field("wrap", wrap);
     r.Field("outlineColor", outlineColor);
+    r.Field("bestFit", bestFit);
+    r.Field("minFontSize", minFontSize);
 }
 
 }  // namespace engine

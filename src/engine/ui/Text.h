@@ -31,6 +31,10 @@ class Text : public Graphic {
     bool wrap = true;
     /// Outline drawn around the glyphs when its alpha is above 0.
     Color outlineColor{0, 0, 0, 0};
+    /// Shrink to fit: the text is drawn at the largest size from fontSize down to minFontSize
+    /// at which its (wrapped) block fits inside its rectangle.
+    bool bestFit = false;
+    int minFontSize = 20;
 
     void Reflect(Reflector& r) override;
 };

@@ -10,6 +10,7 @@ void MissionSpecs::Reflect(engine::Reflector& r) {
     r.Field("_sceneName", _sceneName);
     r.Field("_id", _id);
     r.Field("_image", _image);
+    r.Field("_unlockKey", _unlockKey);
 }
 
 }  // namespace LevelManagement::Missions

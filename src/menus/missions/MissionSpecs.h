@@ -1,6 +1,7 @@
 #pragma once
 // MissionSpecs: one authored mission of the level selection: its title, description, the scene it
-// loads, an identifier and a preview picture.
+// loads, an identifier, a preview picture and the stored setting that unlocks it (none: always
+// open).
 
 #include <string>
 
@@ -26,6 +27,10 @@ class MissionSpecs {
     const std::string& SceneName() const { return _sceneName; }
     const std::string& Id() const { return _id; }
     const engine::AssetRef<engine::Sprite>& Image() const { return _image; }
+    /// The stored setting that must hold 1 before the mission can be started; "" when it is
+    /// always open.
+    const std::string& UnlockKey() const { return _unlockKey; }
+    void SetUnlockKey(std::string key) { _unlockKey = std::move(key); }
 
     void Reflect(engine::Reflector& r);
 
@@ -35,6 +40,7 @@ class MissionSpecs {
     std::string _sceneName;
     std::string _id;
     engine::AssetRef<engine::Sprite> _image;
+    std::string _unlockKey;
 };
 
 }  // namespace LevelManagement::Missions

@@ -794,22 +794,60 @@ void SdlRenderer::DrawImage(Image& image, float scale) {
     if (!hasSprite || !Blit(image.sprite, dst, c)) PushFill(dst, color);
 }
 
-void SdlRenderer::DrawText(Text& text, float scale) {
-    RectTransform* rect = text.Object().Rect();
-    if (!rect || text.text.empty()) return;
-    Color c = text.DrawColor();
-    const float groupAlpha = CanvasGroup::AlphaOf(text.Object());
-    c.a *= groupAlpha;
-    if (c.a <= 0) return;
-    const std::string file = text.font ? text.font->file : FontFolder() + "/DejaVuSans.ttf";
-    const int px = std::max(4, static_cast<int>(std::lround(text.fontSize * scale)));
+int SdlRenderer::FittedPx(Text& text, float scale, const std::string& file, const SDL_FRect& box) {
+    const int asked = std::max(4, static_cast<int>(std::lround(text.fontSize * scale)));
+    if (!text.bestFit) return asked;
+    const int least = std::clamp(static_cast<int>(std::lround(text.minFontSize * scale)), 4, asked);
+    const bool bold = text.bold && !(text.font && text.font->bold);
+    const int boxW = static_cast<int>(box.w), boxH = static_cast<int>(box.h);
+    const std::string key = file + "|" + std::to_string(bold) + "|" + std::to_string(asked) + "|" +
+                            std::to_string(least) + "|" + std::to_string(boxW) + "x" + std::to_string(boxH) +
+                            "|" + std::to_string(text.wrap) + "|" + std::to_string(text.outlineColor.a > 0) +
+                            "|" + text.text;
+    if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
+    // Words, so that no size is taken at which a word alone is wider than the box.
+    std::vector<std::string> words;
+    std::string word;
+    for (char ch : text.text + " ") {
+        if (ch == ' ' || ch == '\n') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += ch;
+        }
+    }
+    auto fits = [&](int px) {
+        TTF_Font* font = FontOf(file, px, bold);
+        if (!font) return true;  // nothing to measure with: the asked size
+        const int outline = text.outlineColor.a > 0 ? 2 * std::max(1, px / 14) : 0;
+        int w = 0, h = 0;
+        for (const std::string& each : words) {
+            if (TTF_SizeUTF8(font, each.c_str(), &w, &h) != 0 || w + outline > boxW) return false;
+        }
+        if (text.wrap) {
+            SDL_Surface* s =
+                TTF_RenderUTF8_Blended_Wrapped(font, text.text.c_str(), SDL_Color{255, 255, 255, 255},
+                                               static_cast<Uint32>(std::max(1, boxW)));
+            if (!s) return true;
+            w = s->w;
+            h = s->h;
+            SDL_FreeSurface(s);
+        } else if (TTF_SizeUTF8(font, text.text.c_str(), &w, &h) != 0) {
+            return true;
+        }
+        return w + outline <= boxW && h + outline <= boxH;
+    };
+    int px = asked;
+    while (px > least && !fits(px)) --px;
+    fitted_[key] = px;
+    return px;
+}
+
+SdlRenderer::TextEntry* SdlRenderer::PreparedText(Text& text, const std::string& file, int px, int wrap) {
     TTF_Font* font = FontOf(file, px, text.bold && !(text.font && text.font->bold));
-    if (!font) return;
-    const RectF r = rect->CanvasRect();
-    const SDL_FRect box = CanvasToScreen(r.x, r.y, r.width, r.height, scale);
-    const int wrap = text.wrap ? std::max(1, static_cast<int>(box.w)) : 0;
+    if (!font) return nullptr;
+    const Color c = text.DrawColor();
     const int column = static_cast<int>(text.alignment) % 3;  // left, centre, right
-    const int row = static_cast<int>(text.alignment) / 3;     // upper, middle, lower
     const int outlinePx = text.outlineColor.a > 0 ? std::max(1, px / 14) : 0;
     // Colours are baked into the glyph textures (only opacity is modulated when drawing), so the
     // software renderer blends them without per-pixel colour work.
@@ -852,9 +890,41 @@ void SdlRenderer::DrawText(Text& text, float scale) {
         cachedBytes_ += e.bytes;
         it = texts_.emplace(key, e).first;
     }
-    TextEntry& e = it->second;
-    e.lastUsed = frame_;
-    if (!e.fill) return;
+    it->second.lastUsed = frame_;
+    return it->second.fill ? &it->second : nullptr;
+}
+
+std::optional<SdlRenderer::TextLayout> SdlRenderer::LayoutOf(Text& text) {
+    RectTransform* rect = text.Object().Rect();
+    Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+    if (!canvas || text.text.empty()) return std::nullopt;
+    const float scale = canvas->ScaleFactor();
+    const std::string file = text.font ? text.font->file : FontFolder() + "/DejaVuSans.ttf";
+    const RectF r = rect->CanvasRect();
+    const SDL_FRect box = CanvasToScreen(r.x, r.y, r.width, r.height, scale);
+    const int px = FittedPx(text, scale, file, box);
+    TextEntry* e = PreparedText(text, file, px, text.wrap ? std::max(1, static_cast<int>(box.w)) : 0);
+    if (!e) return std::nullopt;
+    return TextLayout{px, e->w, e->h};
+}
+
+void SdlRenderer::DrawText(Text& text, float scale) {
+    RectTransform* rect = text.Object().Rect();
+    if (!rect || text.text.empty()) return;
+    Color c = text.DrawColor();
+    const float groupAlpha = CanvasGroup::AlphaOf(text.Object());
+    c.a *= groupAlpha;
+    if (c.a <= 0) return;
+    const std::string file = text.font ? text.font->file : FontFolder() + "/DejaVuSans.ttf";
+    const RectF r = rect->CanvasRect();
+    const SDL_FRect box = CanvasToScreen(r.x, r.y, r.width, r.height, scale);
+    const int px = FittedPx(text, scale, file, box);
+    const int wrap = text.wrap ? std::max(1, static_cast<int>(box.w)) : 0;
+    const int column = static_cast<int>(text.alignment) % 3;  // left, centre, right
+    const int row = static_cast<int>(text.alignment) / 3;     // upper, middle, lower
+    TextEntry* entry = PreparedText(text, file, px, wrap);
+    if (!entry) return;
+    TextEntry& e = *entry;
     int fw = 0, fh = 0;
     SDL_QueryTexture(e.fill, nullptr, nullptr, &fw, &fh);
     const float w = static_cast<float>(e.w), h = static_cast<float>(e.h);

@@ -14,6 +14,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -68,6 +69,15 @@ class SdlRenderer {
     /// Draw commands of the last frame, and how many of them came from the cached picture.
     size_t CommandCount() const { return prev_.cmds.size(); }
     size_t CachedCommandCount() const { return cacheLen_; }
+
+    /// How a text of a canvas is drawn: its font size in screen pixels (below the asked size
+    /// when it shrinks to fit) and the size of the drawn block of lines, in screen pixels.
+    struct TextLayout {
+        int px = 0;
+        int width = 0, height = 0;
+    };
+    /// The layout of `text` as the next Draw draws it (nothing when it draws nothing).
+    std::optional<TextLayout> LayoutOf(Text& text);
 
   private:
     struct TextEntry {
@@ -145,6 +155,11 @@ class SdlRenderer {
     void DrawCanvasChildren(SceneObject& o, float scale);
     void DrawImage(Image& image, float scale);
     void DrawText(Text& text, float scale);
+    /// The font size a text is drawn at: fontSize at `scale`, or for a shrink-to-fit text the
+    /// largest size down to minFontSize whose block fits `box` (kept per text and box).
+    int FittedPx(Text& text, float scale, const std::string& file, const SDL_FRect& box);
+    /// The text's glyph textures at `px`, made on first use (nullptr when nothing can be drawn).
+    TextEntry* PreparedText(Text& text, const std::string& file, int px, int wrap);
     SDL_FRect CanvasToScreen(float x, float y, float w, float h, float scale) const;
 
     // The frame's commands: listing, comparing, drawing.
@@ -185,6 +200,7 @@ class SdlRenderer {
     std::map<int, TextureEntry> dots_;
     std::map<std::string, TTF_Font*> fonts_;
     std::unordered_map<std::string, TextEntry> texts_;
+    std::unordered_map<std::string, int> fitted_;
     std::map<std::string, bool> reported_;
     bool ttfStarted_ = false;
 
