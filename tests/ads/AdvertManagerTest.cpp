@@ -22,8 +22,6 @@ constexpr float kFrame = 1 / 30.f;
 class Adverts : public ::testing::Test {
   protected:
     Adverts() {
-        world.Logs().SetEcho(false);
-        RegisterMatch3Types(world.Types());
         AdConfig config;
         config.bannerUnitId = "test-banner";
         config.interstitialUnitId = "test-interstitial";
@@ -44,7 +42,8 @@ class Adverts : public ::testing::Test {
         close->GetComponent<Button>()->Press();
     }
 
-    World world;
+    test::TestWorld testWorld{{.registerTypes = RegisterMatch3Types}};
+    World& world = testWorld.GetWorld();
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/testing/TestWorld.h"
 #include "engine/ui/Image.h"
 #include "game/Match3Types.h"
 #include "presentation/RectXformMover.h"
@@ -16,8 +17,6 @@ namespace {
 class Slides : public ::testing::Test {
   protected:
     Slides() {
-        world.Logs().SetEcho(false);
-        RegisterMatch3Types(world.Types());
         mover = world.CreateObject("Window")->AddComponent<RectXformMover>();
         mover->startPosition = {0, -1000, 0};
         mover->onscreenPosition = {0, 0, 0};
@@ -26,7 +25,8 @@ class Slides : public ::testing::Test {
     }
     Vec2 At() const { return mover->Object().Rect()->anchoredPosition; }
     void Frames(int n) { world.StepFrames(n, 1 / 60.f); }
-    World world;
+    test::TestWorld testWorld{{.registerTypes = RegisterMatch3Types}};
+    World& world = testWorld.GetWorld();
     RectXformMover* mover = nullptr;
 };
 
