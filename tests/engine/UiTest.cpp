@@ -156,3 +156,39 @@ TEST(CanvasLayout, ElementsHaveWorldPositionsThroughTheMainCamera) {
     EXPECT_NEAR(world3.x, 4, 1e-4);
     EXPECT_NEAR(world3.y, 4, 1e-4);
 }
+
+// A button keeps the groups above it between frames; every change to the hierarchy, to the
+// groups or to their fields must still give the answer of a fresh walk up the parents.
+TEST(CanvasGroupChain, FollowsTheHierarchyAndTheGroups) {
+    World world;
+    SceneObject* root = world.CreateObject("canvas");
+    root->AddComponent<Canvas>();
+    SceneObject* panel = world.CreateObject("panel", root);
+    SceneObject* other = world.CreateObject("other", root);
+    SceneObject* leaf = world.CreateObject("leaf", panel);
+    CanvasGroup::Chain chain;
+    auto agrees = [&](bool want, const char* step) {
+        EXPECT_EQ(CanvasGroup::AllowsInteraction(*leaf), want) << step;
+        EXPECT_EQ(chain.AllowsInteraction(*leaf), want) << step;
+    };
+    agrees(true, "no groups");
+    auto* group = panel->AddComponent<CanvasGroup>();
+    agrees(true, "an interactable group above");
+    group->interactable = false;
+    agrees(false, "the group's field turned off");
+    leaf->SetParent(other);
+    agrees(true, "moved out from under the group");
+    other->AddComponent<CanvasGroup>()->interactable = false;
+    agrees(false, "a new group above its new parent");
+    other->GetComponent<CanvasGroup>()->SetEnabled(false);
+    agrees(true, "that group disabled");
+    leaf->SetParent(panel);
+    agrees(false, "back under the first group");
+    world.Destroy(group);
+    agrees(true, "the group asked to go: lookups no longer see it");
+    world.Step(1.0f / 60);
+    agrees(true, "the group gone");
+    auto* second = panel->AddComponent<CanvasGroup>();
+    second->interactable = false;
+    agrees(false, "another group in its place");
+}

@@ -64,6 +64,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    ++world_->hierarchyGeneration_;
     if (keepWorldPosition) SetPosition(world);
     if (isTemplate_) return;
     const bool nowActive = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);

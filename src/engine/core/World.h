@@ -82,6 +82,10 @@ class World {
     void BeginBatch();
     void EndBatch();
 
+    /// Changes whenever a component is added or removed or an object changes parent: answers
+    /// that depend only on the hierarchy and its components can be kept while it stays the same.
+    uint64_t StructureGeneration() const { return componentGeneration_ + hierarchyGeneration_; }
+
     // Lookup (templates are never found). -------------------------------------------------------
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
@@ -249,6 +253,7 @@ class World {
     std::function<void()> pendingSceneChange_;
     mutable std::unordered_map<std::type_index, TypeCache> typeCache_;
     uint64_t componentGeneration_ = 1;
+    uint64_t hierarchyGeneration_ = 0;  // reparentings
     size_t objectCount_ = 0;
     uint64_t nextObjectId_ = 1;
     uint64_t nextComponentOrder_ = 1;

@@ -11,7 +11,7 @@ void Button::OnCreate() {
 }
 
 bool Button::IsInteractable() const {
-    return interactable && CanvasGroup::AllowsInteraction(Object());
+    return interactable && groups_.AllowsInteraction(Object());
 }
 
 void Button::OnPointerDown(const PointerEvent&) {

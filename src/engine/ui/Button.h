@@ -3,6 +3,7 @@
 // whose scene calls and code callbacks run in order. Its target graphic is tinted while pressed.
 
 #include "engine/reflect/Event.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -35,6 +36,7 @@ class Button : public Component {
 
   private:
     bool pressed_ = false;
+    mutable CanvasGroup::Chain groups_;  // asked every frame: the walk up is kept
 };
 
 }  // namespace engine

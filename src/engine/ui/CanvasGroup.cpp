@@ -36,6 +36,35 @@ bool CanvasGroup::AllowsInteraction(const SceneObject& object) {
     return true;
 }
 
+void CanvasGroup::Chain::Refresh(const SceneObject& object) {
+    groups_.clear();
+    for (const SceneObject* o = &object; o; o = o->Parent()) {
+        const size_t start = groups_.size();
+        for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) groups_.push_back(g);
+        if (groups_.size() > start) groups_.push_back(nullptr);
+    }
+    generation_ = object.GetWorld().StructureGeneration();
+    groupsAlive_ = g_groups.Get();
+}
+
+bool CanvasGroup::Chain::AllowsInteraction(const SceneObject& object) {
+    if (g_groups.Get() <= 0) return true;
+    if (generation_ != object.GetWorld().StructureGeneration() || groupsAlive_ != g_groups.Get())
+        Refresh(object);
+    // Per object the first group not on its way out counts, as a lookup by type would find it.
+    bool taken = false;
+    for (CanvasGroup* g : groups_) {
+        if (!g) {
+            taken = false;
+            continue;
+        }
+        if (taken || g->DestroyRequested()) continue;
+        taken = true;
+        if (g->Enabled() && !g->interactable) return false;
+    }
+    return true;
+}
+
 bool CanvasGroup::BlocksRaycasts(const SceneObject& object) {
     if (g_groups.Get() <= 0) return true;
     for (const SceneObject* o = &object; o; o = o->Parent())

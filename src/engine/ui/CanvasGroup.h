@@ -7,6 +7,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace engine {
 
 class CanvasGroup : public Component {
@@ -23,6 +26,22 @@ class CanvasGroup : public Component {
     static float AlphaOf(const SceneObject& object);
     /// Whether no enabled group at or above an object has interactable off.
     static bool AllowsInteraction(const SceneObject& object);
+
+    /// The groups at and above one object, kept by a caller that asks every frame (a button) so
+    /// that the walk up the hierarchy is made only after the hierarchy or its components change.
+    /// The groups' fields and enabled flags are still read on every question.
+    class Chain {
+      public:
+        /// The same answer as `AllowsInteraction(object)`.
+        bool AllowsInteraction(const SceneObject& object);
+
+      private:
+        void Refresh(const SceneObject& object);
+        uint64_t generation_ = 0;
+        int groupsAlive_ = 0;
+        // Each object's groups in component order, an object's run closed by a null entry.
+        std::vector<CanvasGroup*> groups_;
+    };
     /// Whether no enabled group at or above an object has blocksRaycasts off.
     static bool BlocksRaycasts(const SceneObject& object);
 };
