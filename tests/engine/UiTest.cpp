@@ -184,7 +184,7 @@ TEST(CanvasGroupChain, FollowsTheHierarchyAndTheGroups) {
     agrees(true, "that group disabled");
     leaf->SetParent(panel);
     agrees(false, "back under the first group");
-    world.Destroy(group);
+    world.Destroy(static_cast<Component*>(group));
     agrees(true, "the group asked to go: lookups no longer see it");
     world.Step(1.0f / 60);
     agrees(true, "the group gone");
