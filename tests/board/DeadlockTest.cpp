@@ -113,7 +113,7 @@ TEST_F(Deadlock, ADeadlockedBoardShufflesAndPlayResumes) {
     ASSERT_TRUE(Test()->IsDeadlockedFullScan(board->AllGamePieces()));
     world.Logs().Clear();
     GamePiece* bomb = board->PieceAt(3, 4);
-    GamePiece* collectible = board->PieceAt(4, 4);
+    GamePiece* collectiblePiece = board->PieceAt(4, 4);
     std::vector<GamePiece*> normals;
     for (int x = 0; x < 5; ++x)
         for (int y = 0; y < 5; ++y)
@@ -139,7 +139,7 @@ TEST_F(Deadlock, ADeadlockedBoardShufflesAndPlayResumes) {
     for (int i = 0; i < 30 && unchanged(); ++i) world.Step(kFrame);
     EXPECT_FALSE(unchanged());
     EXPECT_EQ(board->PieceAt(3, 4), bomb);
-    EXPECT_EQ(board->PieceAt(4, 4), collectible);
+    EXPECT_EQ(board->PieceAt(4, 4), collectiblePiece);
     Settle();
     EXPECT_GE(Time::TimeSinceStart() - deadlockedAt, 2.0);
     EXPECT_TRUE(board->PlayerInputEnabled());

@@ -341,7 +341,6 @@ void World::Step(float realFrameTime) {
     Compact();
     animatedLastFrame_ = animating_;
     wakeUpAt_ = wakeUpAsked_;
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender(*this);
 }
 
 void World::WakeUpWithin(double realSeconds) {

@@ -1,15 +1,16 @@
 #pragma once
 // World: owns every scene object, template and asset of a running game and runs the frame loop.
 //
-// One frame, in order:
+// One frame (Step), in order:
 //   1. input events are delivered (systems' OnInput);
 //   2. components created or activated since the last frame get OnStart, in creation order;
 //   3. OnUpdate of every active, enabled component, in creation order;
 //   4. routines whose waits are over resume, first in first out; delayed calls run;
 //   5. physics triggers (systems' OnPhysics);
 //   6. everything whose destruction was asked for is destroyed;
-//   7. a pending scene change takes effect;
-//   8. render (systems' OnRender).
+//   7. a pending scene change takes effect.
+// The world does not draw: after Step returns, the front end that runs the loop (the app, or a
+// test with an offscreen renderer) draws the world as it stands.
 
 #include <concepts>
 #include <cstdint>
@@ -40,13 +41,15 @@ class Assets;
 template <typename T>
 concept Destroyable = std::same_as<T, SceneObject> || std::same_as<T, Component>;
 
-/// A platform part that takes part in the frame (input, physics, rendering, audio).
+/// A platform part that takes part in the frame (input delivery, physics) or lives as long as the
+/// world (the advertising service).
 class System {
   public:
     virtual ~System() = default;
+    /// Step 1 of the frame.
     virtual void OnInput(World&) {}
+    /// Step 5 of the frame.
     virtual void OnPhysics(World&) {}
-    virtual void OnRender(World&) {}
     /// Called before a component is freed, so systems can drop what they hold of it.
     virtual void OnComponentDestroyed(Component&) {}
 };

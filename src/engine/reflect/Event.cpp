@@ -60,9 +60,9 @@ Component* ResolveEventTarget(const EventCall& call) {
 
 void Event::Invoke(const Arg& value) const {
     // Copies: a call may change this event or destroy its owner.
-    const auto calls = this->calls;
+    const auto sceneCalls = calls;
     const auto listeners = listeners_;
-    for (const auto& call : calls) {
+    for (const auto& call : sceneCalls) {
         if (call.component == "SceneObject") {
             SceneObject* o =
                 call.target

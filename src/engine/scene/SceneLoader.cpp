@@ -202,12 +202,12 @@ class SceneLoader::FileReader : public LoadContext {
     /// "object 'Canvas/Panel/Label' (id 4)".
     std::string Where(int node) const {
         if (node < 0) return "";
-        std::string path;
+        std::string names;
         int n = node;
         for (int steps = 0; n >= 0 && steps < 16; ++steps, n = nodes_[n].parent)
-            path = nodes_[n].name + (path.empty() ? "" : "/" + path);
-        if (n >= 0) path = ".../" + path;
-        return "object '" + path + "'" +
+            names = nodes_[n].name + (names.empty() ? "" : "/" + names);
+        if (n >= 0) names = ".../" + names;
+        return "object '" + names + "'" +
                (nodes_[node].hasId ? " (id " + std::to_string(nodes_[node].id) + ")" : "");
     }
     std::string Short(int node) const {
