@@ -84,8 +84,15 @@ void LoadAndCheck(const std::string& bytes) {
     manager->Load();
     // A file refused for its digest adds one line to each load's warning, naming it and its copy.
     int dropped = 0;
-    for (const auto& line : world->Logs().Lines())
-        dropped += line.text.find("does not match its digest: its values are dropped") != std::string::npos;
+    // Matched right after the quoted path: a parse error's message quotes the file's own bytes,
+    // which may hold the same words.
+    const std::string prefix = "JSONSAVER load: '";
+    const std::string refused = "' does not match its digest: its values are dropped";
+    for (const auto& line : world->Logs().Lines()) {
+        if (line.text.rfind(prefix, 0) != 0) continue;
+        const size_t end = line.text.find("' ", prefix.size());
+        dropped += end != std::string::npos && line.text.compare(end, refused.size(), refused) == 0;
+    }
     fuzz::Check(dropped == world->Logs().Count("JSONSAVER load: invalid hash."),
                 "each refusal for the digest names the file:\n" + world.Lines());
     fuzz::Check(world.Count(LogLevel::Warning) - dropped <= 2 && world.Count(LogLevel::Error) == 0,
