@@ -81,6 +81,30 @@ void BM_FindAllMatches(benchmark::State& state) {
 }
 BENCHMARK(BM_FindAllMatches)->Arg(8)->Arg(9)->Arg(16)->Arg(64);
 
+// The same query cycling over 32 seeded boards of six colours, each holding at least one line,
+// so neither the branch predictor nor the caches learn one board.
+void BM_FindAllMatchesVaried(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    Bench bench;
+    std::mt19937 rng(44);
+    std::vector<Board*> boards;
+    for (int i = 0; i < 32; ++i) {
+        Board* board = bench.MakeBoard(side, 6);
+        do bench.RandomColours(board, rng, 6);
+        while (board->FindAllMatches().empty());
+        boards.push_back(board);
+    }
+    size_t i = 0, found = 0;
+    for (auto _ : state) {
+        PieceList matches = boards[i]->FindAllMatches();
+        found += matches.size();
+        benchmark::DoNotOptimize(matches.data());
+        if (++i == boards.size()) i = 0;
+    }
+    state.counters["matched"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FindAllMatchesVaried)->Arg(8)->Arg(9);
+
 void BM_FindMatchesAt(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     Bench bench;

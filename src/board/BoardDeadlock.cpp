@@ -48,6 +48,97 @@ bool LineOfThreeHasMove(const PieceGrid& grid, GamePiece* a, GamePiece* b, GameP
     return false;
 }
 
+// The same test on a regular colour plane (every piece at its own cell, so the pieces of a line
+// and their neighbours are told apart by their cells): a line of three present pieces has a
+// move when all three share a colour other than None, or two do and a neighbour of the third
+// cell, other than the two, has that colour.
+bool LineOfCodesHasMove(const uint8_t* codes, int width, int height, int cells[3]) {
+    const uint8_t ca = codes[cells[0]], cb = codes[cells[1]], cc = codes[cells[2]];
+    if (ca == cb && cb == cc) return ca != PieceGrid::kNoneCode;
+    int m1, m2, odd;
+    if (ca == cb) {
+        m1 = cells[0], m2 = cells[1], odd = cells[2];
+    } else if (ca == cc) {
+        m1 = cells[0], m2 = cells[2], odd = cells[1];
+    } else if (cb == cc) {
+        m1 = cells[1], m2 = cells[2], odd = cells[0];
+    } else {
+        return false;
+    }
+    const uint8_t colour = codes[m1];
+    if (colour == PieceGrid::kNoneCode) return false;
+    const int ox = odd / height, oy = odd % height;
+    for (const auto& offset : kOffsets) {
+        const int nx = ox + offset[0], ny = oy + offset[1];
+        if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+        const int n = nx * height + ny;
+        if (n != m1 && n != m2 && codes[n] == colour) return true;
+    }
+    return false;
+}
+
+bool HasMoveInCodes(const PieceGrid::Plane& plane, int width, int height) {
+    const uint8_t* codes = plane.codes.data();
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            const int at = x * height + y;
+            if (codes[at] == PieceGrid::kNoPiece) continue;
+            if (x + 2 < width && codes[at + height] && codes[at + 2 * height]) {
+                int line[3] = {at, at + height, at + 2 * height};
+                if (LineOfCodesHasMove(codes, width, height, line)) return true;
+            }
+            if (y + 2 < height && codes[at + 1] && codes[at + 2]) {
+                int line[3] = {at, at + 1, at + 2};
+                if (LineOfCodesHasMove(codes, width, height, line)) return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The same test on the colour masks of a grid of at most 64 cells, all lines of a colour at once.
+// Bit x * height + y is cell (x, y): one step right is `height` bits, one step up is one bit
+// within the column.
+bool HasMoveInMasks(const PieceGrid::Plane& plane, int width, int height) {
+    const int n = width * height;
+    if (n == 0) return false;
+    auto down = [](uint64_t m, int k) { return k >= 64 ? uint64_t{0} : m >> k; };
+    auto up = [](uint64_t m, int k) { return k >= 64 ? uint64_t{0} : m << k; };
+    const uint64_t valid = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+    // Cells with a cell above them, with two above them, and with one below them.
+    uint64_t belowTop = 0, belowTop2 = 0, aboveBottom = 0;
+    for (int x = 0; x < width; ++x) {
+        const int base = x * height;
+        if (height >= 2) {
+            const uint64_t lower = (uint64_t{1} << (height - 1)) - 1;  // y = 0 .. height - 2
+            belowTop |= lower << base;
+            aboveBottom |= (lower << 1) << base;
+        }
+        if (height >= 3) belowTop2 |= ((uint64_t{1} << (height - 2)) - 1) << base;
+    }
+    const uint64_t present = valid & ~plane.masks[PieceGrid::kNoPiece];
+    for (int code = PieceGrid::kNoPiece + 1; code < PieceGrid::kNoneCode; ++code) {
+        const uint64_t m = plane.masks[code];
+        if ((m & (m - 1)) == 0) continue;  // a move needs two pieces of the colour
+        // Cells whose neighbour above, below, right or left is of the colour.
+        const uint64_t nUp = (m >> 1) & belowTop, nDown = (m << 1) & aboveBottom;
+        const uint64_t nRight = down(m, height), nLeft = up(m, height) & valid;
+        // Lines from a cell to the right: the cell, one right, two right.
+        const uint64_t r1 = down(m, height), r2 = down(m, 2 * height);
+        if (m & r1 & r2) return true;
+        if (m & r1 & down(present & (nRight | nUp | nDown), 2 * height)) return true;  // odd third
+        if (r1 & r2 & present & (nLeft | nUp | nDown)) return true;                    // odd first
+        if (m & r2 & down(present & (nUp | nDown), height)) return true;                // odd middle
+        // Lines from a cell upwards: the cell, one up, two up.
+        const uint64_t u1 = (m >> 1) & belowTop, u2 = (m >> 2) & belowTop2;
+        if (m & u1 & u2) return true;
+        if (m & u1 & (present & (nUp | nLeft | nRight)) >> 2 & belowTop2) return true;  // odd top
+        if (u1 & u2 & present & (nDown | nLeft | nRight)) return true;                 // odd bottom
+        if (m & u2 & (present & (nLeft | nRight)) >> 1 & belowTop) return true;         // odd middle
+    }
+    return false;
+}
+
 }  // namespace
 
 PieceList BoardDeadlock::GetRowOrColumnList(const PieceGrid& allPieces, int x, int y, int listLength,
@@ -159,7 +250,11 @@ bool BoardDeadlock::HasMoveFast(const PieceGrid& grid) const {
 
 bool BoardDeadlock::IsDeadlocked(const PieceGrid& allPieces, int listLength) const {
     if (listLength != 3) return IsDeadlockedFullScan(allPieces, listLength);
-    const bool deadlocked = !HasMoveFast(allPieces);
+    const PieceGrid::Plane& plane = allPieces.Colours();
+    const int width = allPieces.Width(), height = allPieces.Height();
+    const bool deadlocked = !(plane.regular ? (plane.hasMasks ? HasMoveInMasks(plane, width, height)
+                                                              : HasMoveInCodes(plane, width, height))
+                                            : HasMoveFast(allPieces));
     if (deadlocked) engine::Log::Info(kDeadlockedMessage);
     return deadlocked;
 }

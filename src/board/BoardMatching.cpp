@@ -51,6 +51,36 @@ PieceList Board::FindHorizontalMatches(int startX, int startY, int minLength) {
 
 void Board::AppendMatchesAt(int x, int y, int minLength, PieceUnion& out) {
     if (!IsWithinBounds(x, y)) return;
+    if (const PieceGrid::Plane& plane = m_allGamePieces.Colours(); plane.regular) {
+        // Every piece is at its own cell, so none is met twice: the runs are runs of codes.
+        const int gridHeight = m_allGamePieces.Height();
+        const uint8_t* codes = plane.codes.data();
+        const uint8_t colour = codes[static_cast<size_t>(x) * gridHeight + y];
+        if (colour == PieceGrid::kNoPiece || colour == PieceGrid::kNoneCode) return;
+        const int steps = std::max(width, height) - 2;
+        auto run = [&](int dx, int dy) {
+            int count = 0;
+            for (int i = 1; i <= steps; ++i) {
+                const int cx = x + i * dx, cy = y + i * dy;
+                if (!IsWithinBounds(cx, cy) || codes[static_cast<size_t>(cx) * gridHeight + cy] != colour) break;
+                ++count;
+            }
+            return count;
+        };
+        const int right = run(1, 0), left = run(-1, 0), up = run(0, 1), down = run(0, -1);
+        auto piece = [&](int cx, int cy) { return m_allGamePieces.At(cx, cy).Get(); };
+        if (right + left >= 1 && 1 + right + left >= minLength) {
+            out.Add(piece(x, y));
+            for (int i = 1; i <= right; ++i) out.Add(piece(x + i, y));
+            for (int i = 1; i <= left; ++i) out.Add(piece(x - i, y));
+        }
+        if (up + down >= 1 && 1 + up + down >= minLength) {
+            out.Add(piece(x, y));
+            for (int i = 1; i <= up; ++i) out.Add(piece(x, y + i));
+            for (int i = 1; i <= down; ++i) out.Add(piece(x, y - i));
+        }
+        return;
+    }
     GamePiece* start = m_allGamePieces.At(x, y).Get();
     if (!start || start->matchValue == MatchValue::None) return;  // None never gains a second piece
     const MatchValue colour = start->matchValue;
@@ -121,6 +151,10 @@ PieceList Board::FindAllMatches() {
     }
     const PieceRef* cells = m_allGamePieces.Cells().data();
     const int gridHeight = m_allGamePieces.Height();
+    // The colour plane gives the cells' colours without reading a piece; when some piece is not
+    // at its own cell (or has an unknown colour) the pieces are read and checked instead.
+    const PieceGrid::Plane& plane = m_allGamePieces.Colours();
+    const bool fromPlane = plane.regular;
 
     // One pass over the cells, column by column, making masks of neighbours of one colour: bit
     // y of below[x] when cell (x, y) and the cell below it share a colour, bit y of left[x] when
@@ -130,16 +164,27 @@ PieceList Board::FindAllMatches() {
     int32_t columns[2][kMaskBits];
     std::fill_n(columns[1], h, kEmpty);  // the column left of the board
     for (int x = 0; x < w; ++x) {
-        const PieceRef* column = cells + static_cast<size_t>(x) * gridHeight;
         int32_t* c = columns[x & 1];
         const int32_t* previous = columns[(x + 1) & 1];
+        if (fromPlane) {
+            const uint8_t* codes = plane.codes.data() + static_cast<size_t>(x) * gridHeight;
+            for (int y = 0; y < h; ++y) {
+                const uint8_t code = codes[y];
+                c[y] = code == PieceGrid::kNoPiece || code == PieceGrid::kNoneCode ? kEmpty : code;
+            }
+        } else {
+            const PieceRef* column = cells + static_cast<size_t>(x) * gridHeight;
+            for (int y = 0; y < h; ++y) {
+                int32_t colour = kEmpty;
+                if (const GamePiece* piece = column[y].Get(); piece && piece->matchValue != MatchValue::None)
+                    colour = static_cast<int32_t>(piece->matchValue);
+                c[y] = colour;
+            }
+        }
         uint64_t belowBits = 0, leftBits = 0;
         int32_t under = kEmpty;
         for (int y = 0; y < h; ++y) {
-            int32_t colour = kEmpty;
-            if (const GamePiece* piece = column[y].Get(); piece && piece->matchValue != MatchValue::None)
-                colour = static_cast<int32_t>(piece->matchValue);
-            c[y] = colour;
+            const int32_t colour = c[y];
             const uint64_t valid = colour != kEmpty;
             belowBits |= (valid & (colour == under)) << y;
             leftBits |= (valid & (colour == previous[y])) << y;
@@ -222,8 +267,10 @@ PieceList Board::FindAllMatches() {
     for (int k = 0; k < count; ++k) {
         const int x = order[k] / kMaskBits, y = order[k] % kMaskBits;
         const PieceRef& cell = cells[static_cast<size_t>(x) * gridHeight + y];
-        const GamePiece* piece = cell.Get();
-        if (piece->xIndex != x || piece->yIndex != y) return MatchReference::FindAllMatches(*this);
+        if (!fromPlane) {  // a regular plane says every piece is at its own cell
+            const GamePiece* piece = cell.Get();
+            if (piece->xIndex != x || piece->yIndex != y) return MatchReference::FindAllMatches(*this);
+        }
         out[static_cast<size_t>(k)] = cell;
     }
     return out;

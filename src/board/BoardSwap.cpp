@@ -144,10 +144,12 @@ PieceList Board::ProcessColorBombs(GamePiece* clickedPiece, GamePiece* targetPie
     const bool targetIsColorBomb = IsColorBomb(targetPiece);
     if (clickedIsColorBomb && !targetIsColorBomb) {
         clickedPiece->matchValue = targetPiece->matchValue;
+        clickedPiece->ColourOrCellChanged();
         colorMatches = FindAllMatchValue(clickedPiece->matchValue);
         partner = targetPiece;
     } else if (!clickedIsColorBomb && targetIsColorBomb) {
         targetPiece->matchValue = clickedPiece->matchValue;
+        targetPiece->ColourOrCellChanged();
         colorMatches = FindAllMatchValue(targetPiece->matchValue);
         partner = clickedPiece;
     } else if (clickedIsColorBomb && targetIsColorBomb) {

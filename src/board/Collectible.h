@@ -11,5 +11,8 @@ class Collectible : public GamePiece {
 
     void Reflect(engine::Reflector& r) override;
     /// On first activation the collectible takes the colour None, whatever its template holds.
-    void OnStart() override { matchValue = MatchValue::None; }
+    void OnStart() override {
+        matchValue = MatchValue::None;
+        ColourOrCellChanged();
+    }
 };

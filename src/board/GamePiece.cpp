@@ -22,6 +22,15 @@ void GamePiece::Init(Board* board) {
 void GamePiece::SetCoord(int x, int y) {
     xIndex = x;
     yIndex = y;
+    ColourOrCellChanged();
+}
+
+void GamePiece::OnDestroy() {
+    ColourOrCellChanged();
+}
+
+void GamePiece::ColourOrCellChanged() {
+    if (Board* board = m_board.Get()) board->AllGamePieces().MarkStale();
 }
 
 void GamePiece::Move(int destX, int destY, float timeToMove) {
@@ -73,4 +82,5 @@ void GamePiece::ChangeColor(GamePiece* pieceToMatch) {
     auto* mine = GetComponent<engine::SpriteRenderer>();
     if (theirs && mine) mine->color = theirs->color;
     matchValue = pieceToMatch->matchValue;
+    ColourOrCellChanged();
 }

@@ -41,6 +41,10 @@ class GamePiece : public engine::Component {
     void Move(int destX, int destY, float timeToMove);
     /// Takes the sprite colour and the colour value of another piece.
     void ChangeColor(GamePiece* pieceToMatch);
+    /// A destroyed piece leaves its board's colour plane.
+    void OnDestroy() override;
+    /// Tells the board's colour plane that this piece's colour or recorded cell changed in place.
+    void ColourOrCellChanged();
 
     /// Whether a move routine runs.
     bool IsMoving() const { return m_isMoving; }

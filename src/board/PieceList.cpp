@@ -1,5 +1,8 @@
 #include "board/PieceList.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/ClassField.h"
 
 namespace {
@@ -28,4 +31,47 @@ PieceList Union(const PieceList& first, const PieceList& second, const PieceList
     u.AddAll(second);
     u.AddAll(third);
     return u.Take();
+}
+
+void PieceGrid::Refresh() const {
+    const std::vector<PieceRef>& cells = Cells();
+    const int w = Width(), h = Height();
+    references_.assign(cells.begin(), cells.end());
+    plane_.codes.resize(cells.size());
+    plane_.regular = true;
+    plane_.hasMasks = cells.size() <= 64;
+    std::fill(std::begin(plane_.masks), std::end(plane_.masks), uint64_t{0});
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) {
+            const size_t i = static_cast<size_t>(x) * static_cast<size_t>(h) + static_cast<size_t>(y);
+            uint8_t code = kNoPiece;
+            if (const GamePiece* piece = cells[i].Get()) {
+                const auto value = static_cast<int32_t>(piece->matchValue);
+                if (value >= 0 && value <= static_cast<int32_t>(MatchValue::None)) {
+                    code = static_cast<uint8_t>(value + 1);
+                } else {
+                    plane_.regular = false;  // a colour outside the list: the queries read the pieces
+                    code = kNoneCode;
+                }
+                if (piece->xIndex != x || piece->yIndex != y) plane_.regular = false;
+            }
+            plane_.codes[i] = code;
+            if (plane_.hasMasks) plane_.masks[code] |= uint64_t{1} << i;
+        }
+    }
+    stale_ = false;
+}
+
+std::string PieceGrid::PlaneProblem() const {
+    if (stale_ || !SameReferences()) return "";  // the next query makes it again
+    const PieceGrid fresh(*this);
+    const Plane& truth = fresh.Colours();
+    for (size_t i = 0; i < truth.codes.size(); ++i)
+        if (truth.codes[i] != plane_.codes[i])
+            return "cell " + std::to_string(i) + " holds colour code " + std::to_string(truth.codes[i]) +
+                   ", the plane says " + std::to_string(plane_.codes[i]);
+    if (truth.regular != plane_.regular) return "the plane's regular flag is out of date";
+    if (truth.hasMasks && !std::equal(std::begin(truth.masks), std::end(truth.masks), std::begin(plane_.masks)))
+        return "the plane's colour masks are out of date";
+    return "";
 }

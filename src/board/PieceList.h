@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "board/GamePiece.h"
@@ -42,7 +44,76 @@ class Grid2D {
     std::vector<T> cells_;
 };
 
-using PieceGrid = Grid2D<PieceRef>;
+/// The board's grid of piece references with a colour plane beside it: one byte a cell (in the
+/// grid's cell order) and, for grids of up to 64 cells, one bit mask a colour, so the board's
+/// queries read a few bytes instead of a reference and a piece per cell. The plane is checked
+/// against the cells' references before each use (a cell written with another piece is seen
+/// at once); a change inside a piece that stays in its cell (its colour, its recorded cell, its
+/// destruction) is reported with MarkStale, which the pieces do themselves.
+class PieceGrid : public Grid2D<PieceRef> {
+  public:
+    /// Cell codes of the plane: no piece (nothing, or a destroyed one), else the colour + 1.
+    static constexpr uint8_t kNoPiece = 0;
+    static constexpr uint8_t kNoneCode = static_cast<uint8_t>(MatchValue::None) + 1;
+    static constexpr int kCodes = kNoneCode + 1;
+
+    /// The plane as the queries read it.
+    struct Plane {
+        std::vector<uint8_t> codes;  // one per cell, x outer, y inner
+        /// Every present piece is recorded at its own cell (so none fills two cells) and has a
+        /// known colour: the queries may work on codes alone. Otherwise they read the pieces.
+        bool regular = false;
+        /// Bit x * Height() + y of masks[code] for each cell of that code (grids of up to 64 cells).
+        bool hasMasks = false;
+        uint64_t masks[kCodes] = {};
+    };
+
+    PieceGrid() = default;
+    PieceGrid(int width, int height) : Grid2D<PieceRef>(width, height) {}
+    // A copy or move starts with a stale plane: only the grid the pieces report to stays true.
+    PieceGrid(const PieceGrid& other) : Grid2D<PieceRef>(other) {}
+    PieceGrid(PieceGrid&& other) noexcept : Grid2D<PieceRef>(std::move(other)) {}
+    PieceGrid& operator=(const PieceGrid& other) {
+        Grid2D<PieceRef>::operator=(other);
+        MarkStale();
+        return *this;
+    }
+    PieceGrid& operator=(PieceGrid&& other) noexcept {
+        Grid2D<PieceRef>::operator=(std::move(other));
+        MarkStale();
+        return *this;
+    }
+
+    /// A piece in the grid changed its colour or recorded cell, or was destroyed.
+    void MarkStale() const { stale_ = true; }
+    /// The plane, brought up to date when a cell or a piece changed since it was made.
+    const Plane& Colours() const {
+        if (stale_ || !SameReferences()) Refresh();
+        return plane_;
+    }
+    /// "" when the plane, wherever it holds itself up to date, agrees with the cells; else the
+    /// first difference (the soak checks this after every settled move).
+    std::string PlaneProblem() const;
+
+  private:
+    bool SameReferences() const {
+        const std::vector<PieceRef>& cells = Cells();
+        if (references_.size() != cells.size()) return false;
+        uintptr_t differ = 0;
+        for (size_t i = 0; i < cells.size(); ++i)
+            differ |= reinterpret_cast<uintptr_t>(cells[i].Token()) ^
+                      reinterpret_cast<uintptr_t>(references_[i].Token());
+        return differ == 0;
+    }
+    void Refresh() const;
+
+    // The references the plane was made from: held, so a token cannot be freed and reused by
+    // another piece while the plane still names it.
+    mutable std::vector<PieceRef> references_;
+    mutable Plane plane_;
+    mutable bool stale_ = true;
+};
+
 using TileGrid = Grid2D<engine::Ref<Tile>>;
 
 /// Builds the union of lists in one pass. Only one union may be built at a time (the stamps

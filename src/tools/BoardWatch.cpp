@@ -60,6 +60,8 @@ std::vector<std::string> BoardWatch::Faults(const Board& board) {
             if (dynamic_cast<const Collectible*>(piece)) ++collectibles;
         }
     }
+    if (const std::string problem = grid.PlaneProblem(); !problem.empty())
+        faults.push_back("the colour plane disagrees with the grid: " + problem);
     if (collectibles != board.collectibleCount)
         faults.push_back("collectibleCount is " + std::to_string(board.collectibleCount) + " but " +
                          std::to_string(collectibles) + " collectibles are on the board");

@@ -35,7 +35,8 @@ const char* kScene = R"({"objects": [
                       {"prefab": {"template": "TileBreakable1"}, "x": 2, "y": 2}]}}]}
 ]})";
 
-/// A neighbouring pair whose exchange makes a line, found by trying each exchange of colours.
+/// A neighbouring pair whose exchange makes a line, found by trying each exchange of colours
+/// (changed in place, so the grid's colour plane is told each time).
 bool FindSwap(Board& board, int& ax, int& ay, int& bx, int& by) {
     for (int x = 0; x < board.width; ++x)
         for (int y = 0; y < board.height; ++y)
@@ -44,9 +45,11 @@ bool FindSwap(Board& board, int& ax, int& ay, int& bx, int& by) {
                 GamePiece* b = board.PieceAt(x + dx, y + dy);
                 if (!a || !b) continue;
                 std::swap(a->matchValue, b->matchValue);
+                board.AllGamePieces().MarkStale();
                 const bool line =
                     !board.FindMatchesAt(x, y).empty() || !board.FindMatchesAt(x + dx, y + dy).empty();
                 std::swap(a->matchValue, b->matchValue);
+                board.AllGamePieces().MarkStale();
                 if (line) {
                     ax = x, ay = y, bx = x + dx, by = y + dy;
                     return true;
