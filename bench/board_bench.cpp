@@ -101,7 +101,8 @@ void BM_FindAllMatchesVaried(benchmark::State& state) {
         benchmark::DoNotOptimize(matches.data());
         if (++i == boards.size()) i = 0;
     }
-    state.counters["matched"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+    state.counters["matched"] =
+        benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FindAllMatchesVaried)->Arg(8)->Arg(9);
 

@@ -99,7 +99,7 @@ void Board::CheckSettings() {
 }
 
 GamePiece* Board::PieceAt(int x, int y) const {
-    return m_allGamePieces.Contains(x, y) ? m_allGamePieces.At(x, y).Get() : nullptr;
+    return m_allGamePieces.Contains(x, y) ? Grid().At(x, y).Get() : nullptr;
 }
 
 Tile* Board::TileAt(int x, int y) const {
@@ -220,7 +220,7 @@ void Board::FillBoard(int falseYOffset, float moveTime) {
     constexpr int kMaxRetries = 100;
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
-            if (!IsWithinBounds(x, y) || m_allGamePieces.At(x, y)) continue;
+            if (!IsWithinBounds(x, y) || Grid().At(x, y)) continue;
             const Tile* tile = m_allTiles.At(x, y).Get();
             if (tile && tile->tileType == TileType::Obstacle) continue;
             if (y == height - 1 && CanAddCollectible()) {

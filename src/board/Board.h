@@ -187,6 +187,8 @@ class Board : public engine::Component {
     ParticleManager* GetParticleManager() const;
 
   private:
+    /// The grid for reading: no writable access, so the colour plane stays as it is.
+    const PieceGrid& Grid() const { return m_allGamePieces; }
     void FirstActivation();
     /// Logs one error (or warning) for each setting that leaves the board unable to fill or the
     /// level unable to end, naming the scene file; a size past the limits empties the board.

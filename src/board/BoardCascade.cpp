@@ -12,7 +12,7 @@
 
 void Board::ClearAndRefillBoard(int x, int y) {
     if (!IsWithinBounds(x, y)) return;
-    ClearAndRefillBoard(PieceList{m_allGamePieces.At(x, y)});
+    ClearAndRefillBoard(PieceList{Grid().At(x, y)});
 }
 
 void Board::ClearAndRefillBoard(const PieceList& gamePieces) {
@@ -189,7 +189,7 @@ PieceList Board::GetAdjacentPieces(int x, int y, int offset) const {
     PieceList pieces;
     for (int cx = x - offset; cx <= x + offset; ++cx)
         for (int cy = y - offset; cy <= y + offset; ++cy)
-            if (IsWithinBounds(cx, cy)) pieces.push_back(m_allGamePieces.At(cx, cy));
+            if (IsWithinBounds(cx, cy)) pieces.push_back(Grid().At(cx, cy));
     return pieces;
 }
 
@@ -235,12 +235,12 @@ PieceList Board::RemoveCollectibles(const PieceList& bombedPieces) {
 
 void Board::CollapseColumnInto(int column, float collapseTime, PieceUnion& moved) {
     for (int y = 0; y < height - 1; ++y) {
-        if (!IsWithinBounds(column, y) || m_allGamePieces.At(column, y)) continue;
+        if (!IsWithinBounds(column, y) || Grid().At(column, y)) continue;
         const Tile* tile = TileAt(column, y);
         if (tile && tile->tileType == TileType::Obstacle) continue;
         for (int j = y + 1; j < height; ++j) {
             if (!IsWithinBounds(column, j)) break;
-            GamePiece* piece = m_allGamePieces.At(column, j).Get();
+            GamePiece* piece = Grid().At(column, j).Get();
             if (!piece) continue;
             piece->Move(column, y, collapseTime * static_cast<float>(j - y));
             m_allGamePieces.At(column, y) = PieceRef(piece);

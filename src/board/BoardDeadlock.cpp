@@ -128,12 +128,12 @@ bool HasMoveInMasks(const PieceGrid::Plane& plane, int width, int height) {
         if (m & r1 & r2) return true;
         if (m & r1 & down(present & (nRight | nUp | nDown), 2 * height)) return true;  // odd third
         if (r1 & r2 & present & (nLeft | nUp | nDown)) return true;                    // odd first
-        if (m & r2 & down(present & (nUp | nDown), height)) return true;                // odd middle
+        if (m & r2 & down(present & (nUp | nDown), height)) return true;               // odd middle
         // Lines from a cell upwards: the cell, one up, two up.
         const uint64_t u1 = (m >> 1) & belowTop, u2 = (m >> 2) & belowTop2;
         if (m & u1 & u2) return true;
         if (m & u1 & (present & (nUp | nLeft | nRight)) >> 2 & belowTop2) return true;  // odd top
-        if (u1 & u2 & present & (nDown | nLeft | nRight)) return true;                 // odd bottom
+        if (u1 & u2 & present & (nDown | nLeft | nRight)) return true;                  // odd bottom
         if (m & u2 & (present & (nLeft | nRight)) >> 1 & belowTop) return true;         // odd middle
     }
     return false;

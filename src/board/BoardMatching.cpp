@@ -26,7 +26,7 @@ PieceList Board::FindMatches(int startX, int startY, engine::Vec2 searchDirectio
     for (int i = 1; i < limit - 1; ++i) {
         const int x = startX + i * dx, y = startY + i * dy;
         if (!IsWithinBounds(x, y)) break;
-        GamePiece* next = m_allGamePieces.At(x, y).Get();
+        GamePiece* next = Grid().At(x, y).Get();
         if (!next || next->matchValue != start->matchValue || next->matchValue == MatchValue::None) break;
         if (!inList.Mark(next)) break;  // already in the list
         matches.emplace_back(next);
@@ -51,7 +51,7 @@ PieceList Board::FindHorizontalMatches(int startX, int startY, int minLength) {
 
 void Board::AppendMatchesAt(int x, int y, int minLength, PieceUnion& out) {
     if (!IsWithinBounds(x, y)) return;
-    if (const PieceGrid::Plane& plane = m_allGamePieces.Colours(); plane.regular) {
+    if (const PieceGrid::Plane& plane = Grid().Colours(); plane.regular) {
         // Every piece is at its own cell, so none is met twice: the runs are runs of codes.
         const int gridHeight = m_allGamePieces.Height();
         const uint8_t* codes = plane.codes.data();
@@ -62,13 +62,14 @@ void Board::AppendMatchesAt(int x, int y, int minLength, PieceUnion& out) {
             int count = 0;
             for (int i = 1; i <= steps; ++i) {
                 const int cx = x + i * dx, cy = y + i * dy;
-                if (!IsWithinBounds(cx, cy) || codes[static_cast<size_t>(cx) * gridHeight + cy] != colour) break;
+                if (!IsWithinBounds(cx, cy) || codes[static_cast<size_t>(cx) * gridHeight + cy] != colour)
+                    break;
                 ++count;
             }
             return count;
         };
         const int right = run(1, 0), left = run(-1, 0), up = run(0, 1), down = run(0, -1);
-        auto piece = [&](int cx, int cy) { return m_allGamePieces.At(cx, cy).Get(); };
+        auto piece = [&](int cx, int cy) { return Grid().At(cx, cy).Get(); };
         if (right + left >= 1 && 1 + right + left >= minLength) {
             out.Add(piece(x, y));
             for (int i = 1; i <= right; ++i) out.Add(piece(x + i, y));
@@ -81,7 +82,7 @@ void Board::AppendMatchesAt(int x, int y, int minLength, PieceUnion& out) {
         }
         return;
     }
-    GamePiece* start = m_allGamePieces.At(x, y).Get();
+    GamePiece* start = Grid().At(x, y).Get();
     if (!start || start->matchValue == MatchValue::None) return;  // None never gains a second piece
     const MatchValue colour = start->matchValue;
     const int steps = std::max(width, height) - 2;  // further cells a run may look at
@@ -93,7 +94,7 @@ void Board::AppendMatchesAt(int x, int y, int minLength, PieceUnion& out) {
         for (int i = 1; i <= steps; ++i) {
             const int cx = x + i * dx, cy = y + i * dy;
             if (!IsWithinBounds(cx, cy)) break;
-            GamePiece* p = m_allGamePieces.At(cx, cy).Get();
+            GamePiece* p = Grid().At(cx, cy).Get();
             if (!p || p->matchValue != colour) break;
             if (!seen.Mark(p)) {
                 twice = true;
@@ -112,13 +113,13 @@ void Board::AppendMatchesAt(int x, int y, int minLength, PieceUnion& out) {
     const bool vertical = up + down >= 1 && 1 + up + down >= minLength;
     if (horizontal) {
         out.Add(start);
-        for (int i = 1; i <= right; ++i) out.Add(m_allGamePieces.At(x + i, y).Get());
-        for (int i = 1; i <= left; ++i) out.Add(m_allGamePieces.At(x - i, y).Get());
+        for (int i = 1; i <= right; ++i) out.Add(Grid().At(x + i, y).Get());
+        for (int i = 1; i <= left; ++i) out.Add(Grid().At(x - i, y).Get());
     }
     if (vertical) {
         out.Add(start);
-        for (int i = 1; i <= up; ++i) out.Add(m_allGamePieces.At(x, y + i).Get());
-        for (int i = 1; i <= down; ++i) out.Add(m_allGamePieces.At(x, y - i).Get());
+        for (int i = 1; i <= up; ++i) out.Add(Grid().At(x, y + i).Get());
+        for (int i = 1; i <= down; ++i) out.Add(Grid().At(x, y - i).Get());
     }
 }
 
@@ -149,11 +150,11 @@ PieceList Board::FindAllMatches() {
             for (int y = 0; y < h; ++y) AppendMatchesAt(x, y, 3, out);
         return out.Take();
     }
-    const PieceRef* cells = m_allGamePieces.Cells().data();
+    const PieceRef* cells = Grid().Cells().data();
     const int gridHeight = m_allGamePieces.Height();
     // The colour plane gives the cells' colours without reading a piece; when some piece is not
     // at its own cell (or has an unknown colour) the pieces are read and checked instead.
-    const PieceGrid::Plane& plane = m_allGamePieces.Colours();
+    const PieceGrid::Plane& plane = Grid().Colours();
     const bool fromPlane = plane.regular;
 
     // One pass over the cells, column by column, making masks of neighbours of one colour: bit
@@ -162,36 +163,60 @@ PieceList Board::FindAllMatches() {
     // the previous column are kept.
     uint64_t below[kMaskBits], left[kMaskBits];
     int32_t columns[2][kMaskBits];
-    std::fill_n(columns[1], h, kEmpty);  // the column left of the board
-    for (int x = 0; x < w; ++x) {
-        int32_t* c = columns[x & 1];
-        const int32_t* previous = columns[(x + 1) & 1];
-        if (fromPlane) {
-            const uint8_t* codes = plane.codes.data() + static_cast<size_t>(x) * gridHeight;
-            for (int y = 0; y < h; ++y) {
-                const uint8_t code = codes[y];
-                c[y] = code == PieceGrid::kNoPiece || code == PieceGrid::kNoneCode ? kEmpty : code;
-            }
-        } else {
-            const PieceRef* column = cells + static_cast<size_t>(x) * gridHeight;
-            for (int y = 0; y < h; ++y) {
-                int32_t colour = kEmpty;
-                if (const GamePiece* piece = column[y].Get(); piece && piece->matchValue != MatchValue::None)
-                    colour = static_cast<int32_t>(piece->matchValue);
-                c[y] = colour;
-            }
+    if (fromPlane && plane.hasMasks) {
+        // The same masks from the colour masks of the grid (at most 64 cells, bit x * gridHeight
+        // + y): a colour's cells that share it with the cell below, or with the cell to the left,
+        // for every colour at once, then cut into columns. Cells past the board's own width and
+        // height are left out, as the pass below leaves them out.
+        const uint64_t column = h >= 64 ? ~uint64_t{0} : (uint64_t{1} << h) - 1;
+        uint64_t region = 0, aboveBottom = 0;
+        for (int x = 0; x < w; ++x) {
+            region |= column << (x * gridHeight);
+            aboveBottom |= (column & ~uint64_t{1}) << (x * gridHeight);
         }
-        uint64_t belowBits = 0, leftBits = 0;
-        int32_t under = kEmpty;
-        for (int y = 0; y < h; ++y) {
-            const int32_t colour = c[y];
-            const uint64_t valid = colour != kEmpty;
-            belowBits |= (valid & (colour == under)) << y;
-            leftBits |= (valid & (colour == previous[y])) << y;
-            under = colour;
+        uint64_t sameBelow = 0, sameLeft = 0;
+        for (int code = PieceGrid::kNoPiece + 1; code < PieceGrid::kNoneCode; ++code) {
+            const uint64_t m = plane.masks[code] & region;
+            sameBelow |= m & (m << 1) & aboveBottom;
+            sameLeft |= gridHeight < 64 ? m & (m << gridHeight) : 0;
         }
-        below[x] = belowBits;
-        left[x] = leftBits;
+        for (int x = 0; x < w; ++x) {
+            below[x] = (sameBelow >> (x * gridHeight)) & column;
+            left[x] = (sameLeft >> (x * gridHeight)) & column;
+        }
+    } else {
+        std::fill_n(columns[1], h, kEmpty);  // the column left of the board
+        for (int x = 0; x < w; ++x) {
+            int32_t* c = columns[x & 1];
+            const int32_t* previous = columns[(x + 1) & 1];
+            if (fromPlane) {
+                const uint8_t* codes = plane.codes.data() + static_cast<size_t>(x) * gridHeight;
+                for (int y = 0; y < h; ++y) {
+                    const uint8_t code = codes[y];
+                    c[y] = code == PieceGrid::kNoPiece || code == PieceGrid::kNoneCode ? kEmpty : code;
+                }
+            } else {
+                const PieceRef* column = cells + static_cast<size_t>(x) * gridHeight;
+                for (int y = 0; y < h; ++y) {
+                    int32_t colour = kEmpty;
+                    if (const GamePiece* piece = column[y].Get();
+                        piece && piece->matchValue != MatchValue::None)
+                        colour = static_cast<int32_t>(piece->matchValue);
+                    c[y] = colour;
+                }
+            }
+            uint64_t belowBits = 0, leftBits = 0;
+            int32_t under = kEmpty;
+            for (int y = 0; y < h; ++y) {
+                const int32_t colour = c[y];
+                const uint64_t valid = colour != kEmpty;
+                belowBits |= (valid & (colour == under)) << y;
+                leftBits |= (valid & (colour == previous[y])) << y;
+                under = colour;
+            }
+            below[x] = belowBits;
+            left[x] = leftBits;
+        }
     }
     // Cells inside three of a colour in their column or row: only they can lie in a line.
     uint64_t inColumnTriple[kMaskBits], inRowTriple[kMaskBits];
@@ -306,7 +331,7 @@ PieceList Board::FindAllMatchValue(MatchValue mValue) const {
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             if (!IsWithinBounds(x, y)) continue;
-            const PieceRef& cell = m_allGamePieces.At(x, y);
+            const PieceRef& cell = Grid().At(x, y);
             if (const GamePiece* piece = cell.Get(); piece && piece->matchValue == mValue)
                 found.push_back(cell);
         }

@@ -32,18 +32,21 @@ void Board::FillBoardFromList(const PieceList& gamePieces) {
     std::deque<PieceRef> queue(gamePieces.begin(), gamePieces.end());
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
-            if (!IsWithinBounds(x, y) || m_allGamePieces.At(x, y)) continue;
+            if (!IsWithinBounds(x, y) || Grid().At(x, y)) continue;
             const Tile* tile = TileAt(x, y);
             if (tile && tile->tileType == TileType::Obstacle) continue;
             // Fewer pieces than cells (never so in the shuffle): the rest stays for the refill.
             if (queue.empty()) return;
             PieceRef& cell = m_allGamePieces.At(x, y);
+            // The fill test below reads the grid while `cell` is written again after it.
+            m_allGamePieces.MarkStale();
             cell = queue.front();
             queue.pop_front();
             for (int i = 0; i < kMaxExchanges && HasMatchOnFill(x, y, 3); ++i) {
                 queue.push_back(cell);
                 cell = queue.front();
                 queue.pop_front();
+                m_allGamePieces.MarkStale();
             }
         }
     }

@@ -156,7 +156,7 @@ PieceList Board::ProcessColorBombs(GamePiece* clickedPiece, GamePiece* targetPie
         PieceUnion every;
         for (int x = 0; x < width; ++x)
             for (int y = 0; y < height; ++y)
-                if (IsWithinBounds(x, y)) every.Add(m_allGamePieces.At(x, y));
+                if (IsWithinBounds(x, y)) every.Add(Grid().At(x, y));
         colorMatches = every.Take();
     }
     if (clearNonBlockers) return colorMatches;

@@ -34,7 +34,7 @@ PieceList Union(const PieceList& first, const PieceList& second, const PieceList
 }
 
 void PieceGrid::Refresh() const {
-    const std::vector<PieceRef>& cells = Cells();
+    const std::vector<PieceRef>& cells = std::as_const(*this).Cells();
     const int w = Width(), h = Height();
     references_.assign(cells.begin(), cells.end());
     plane_.codes.resize(cells.size());
@@ -63,7 +63,8 @@ void PieceGrid::Refresh() const {
 }
 
 std::string PieceGrid::PlaneProblem() const {
-    if (stale_ || !SameReferences()) return "";  // the next query makes it again
+    if (stale_) return "";  // the next query makes it again
+    if (!SameReferences()) return "a cell was written without the plane being told";
     const PieceGrid fresh(*this);
     const Plane& truth = fresh.Colours();
     for (size_t i = 0; i < truth.codes.size(); ++i)
@@ -71,7 +72,8 @@ std::string PieceGrid::PlaneProblem() const {
             return "cell " + std::to_string(i) + " holds colour code " + std::to_string(truth.codes[i]) +
                    ", the plane says " + std::to_string(plane_.codes[i]);
     if (truth.regular != plane_.regular) return "the plane's regular flag is out of date";
-    if (truth.hasMasks && !std::equal(std::begin(truth.masks), std::end(truth.masks), std::begin(plane_.masks)))
+    if (truth.hasMasks &&
+        !std::equal(std::begin(truth.masks), std::end(truth.masks), std::begin(plane_.masks)))
         return "the plane's colour masks are out of date";
     return "";
 }

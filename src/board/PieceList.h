@@ -46,10 +46,11 @@ class Grid2D {
 
 /// The board's grid of piece references with a colour plane beside it: one byte a cell (in the
 /// grid's cell order) and, for grids of up to 64 cells, one bit mask a colour, so the board's
-/// queries read a few bytes instead of a reference and a piece per cell. The plane is checked
-/// against the cells' references before each use (a cell written with another piece is seen
-/// at once); a change inside a piece that stays in its cell (its colour, its recorded cell, its
-/// destruction) is reported with MarkStale, which the pieces do themselves.
+/// queries read a few bytes instead of a reference and a piece per cell. Any writable access to
+/// the cells (At, Cells) makes the plane stale, so it is made again before its next use; a change
+/// inside a piece that stays in its cell (its colour, its recorded cell, its destruction) is
+/// reported with MarkStale, which the pieces do themselves. Code that keeps a writable reference
+/// to a cell across a query calls MarkStale after writing through it.
 class PieceGrid : public Grid2D<PieceRef> {
   public:
     /// Cell codes of the plane: no piece (nothing, or a destroyed one), else the colour + 1.
@@ -84,11 +85,23 @@ class PieceGrid : public Grid2D<PieceRef> {
         return *this;
     }
 
+    // Writable access may change a cell: the plane is made again before its next use.
+    PieceRef& At(int x, int y) {
+        stale_ = true;
+        return Grid2D<PieceRef>::At(x, y);
+    }
+    const PieceRef& At(int x, int y) const { return Grid2D<PieceRef>::At(x, y); }
+    std::vector<PieceRef>& Cells() {
+        stale_ = true;
+        return Grid2D<PieceRef>::Cells();
+    }
+    const std::vector<PieceRef>& Cells() const { return Grid2D<PieceRef>::Cells(); }
+
     /// A piece in the grid changed its colour or recorded cell, or was destroyed.
     void MarkStale() const { stale_ = true; }
     /// The plane, brought up to date when a cell or a piece changed since it was made.
     const Plane& Colours() const {
-        if (stale_ || !SameReferences()) Refresh();
+        if (stale_) Refresh();
         return plane_;
     }
     /// "" when the plane, wherever it holds itself up to date, agrees with the cells; else the
@@ -107,8 +120,8 @@ class PieceGrid : public Grid2D<PieceRef> {
     }
     void Refresh() const;
 
-    // The references the plane was made from: held, so a token cannot be freed and reused by
-    // another piece while the plane still names it.
+    // The references the plane was made from (PlaneProblem compares them with the cells): held,
+    // so a token cannot be freed and reused by another piece while the plane still names it.
     mutable std::vector<PieceRef> references_;
     mutable Plane plane_;
     mutable bool stale_ = true;

@@ -1,7 +1,9 @@
 // Deadlock test and shuffle: the move patterns, the odd piece's recorded cell, the early-exit
 // test against the full scan on many seeded boards, and a deadlocked board shuffling itself.
 
+#include <cstdio>
 #include <random>
+#include <utility>
 
 #include "BoardFixture.h"
 #include "RandomBoards.h"
@@ -99,6 +101,28 @@ TEST_F(Deadlock, TheEarlyExitTestGivesTheFullScansVerdictOnRandomBoards) {
         deadlocked += fast;
     }
     EXPECT_GT(deadlocked, 2000);
+}
+
+// Grids of at most 64 cells answer from their colour masks when every piece is at its own cell.
+TEST_F(Deadlock, TheTestOnColourMasksGivesTheFullScansVerdictOnBoardsOfAtMost64Cells) {
+    RandomBoards boards(*this, world, board, 8);
+    std::mt19937 rng(11);
+    int deadlocked = 0, regular = 0;
+    for (int i = 0; i < 12000; ++i) {
+        if (i % 2 == 0) {
+            boards.Fill(rng, 8, 8, 7, i % 4 == 0);
+        } else {
+            boards.Fill(rng, 2 + i % 6, i % 3 != 0);
+        }
+        regular += std::as_const(*board).AllGamePieces().Colours().regular;
+        const bool fast = Test()->IsDeadlocked(board->AllGamePieces());
+        ASSERT_EQ(fast, Test()->IsDeadlockedFullScan(board->AllGamePieces()))
+            << "board " << i << ": " << ::testing::PrintToString(Colours());
+        deadlocked += fast;
+    }
+    std::printf("[ figures  ] %d deadlocked, %d regular of 12000\n", deadlocked, regular);
+    EXPECT_GT(deadlocked, 1000);
+    EXPECT_GT(regular, 6000);
 }
 
 // (x + 2y) mod 3 gives three colours with no two alike on any line of three cells: no move.

@@ -2,6 +2,7 @@
 // the fast forms against the straightforward ones on many seeded random boards.
 
 #include <random>
+#include <utility>
 
 #include "BoardFixture.h"
 #include "RandomBoards.h"
@@ -143,6 +144,35 @@ TEST_F(Matching, FastQueriesEqualTheStraightforwardOnesOnRandomBoards) {
             }
     }
     EXPECT_GT(withLines, 4000);  // the boards do hold lines
+}
+
+// Grids of at most 64 cells keep a mask a colour beside the grid, and the queries answer from
+// those when every piece is at its own cell: the same comparisons on such grids, with and
+// without empty cells, destroyed, None and Wild pieces and pieces in two cells.
+TEST_F(Matching, FastQueriesEqualTheStraightforwardOnesOnRandomBoardsOfAtMost64Cells) {
+    RandomBoards boards(*this, world, board, 8);
+    std::mt19937 rng(20261225);
+    int withLines = 0, regular = 0;
+    for (int i = 0; i < 10000; ++i) {
+        boards.Fill(rng, 2 + i % 5, i % 3 != 0);  // a third of them pieces of colours only
+        SCOPED_TRACE("board " + std::to_string(i) + ": " + ::testing::PrintToString(Colours()));
+        regular += std::as_const(*board).AllGamePieces().Colours().regular;
+        const PieceList all = board->FindAllMatches();
+        withLines += !all.empty();
+        ASSERT_EQ(Identities(all), Identities(MatchReference::FindAllMatches(*board)));
+        const PieceList list = boards.RandomList(rng);
+        ASSERT_EQ(Identities(board->FindMatchesAt(list, 3)),
+                  Identities(MatchReference::FindMatchesAt(*board, list, 3)));
+        for (int x = 0; x < board->width; ++x)
+            for (int y = 0; y < board->height; ++y) {
+                const int minLength = 2 + (x + y) % 3;
+                ASSERT_EQ(Identities(board->FindMatchesAt(x, y, minLength)),
+                          Identities(MatchReference::FindMatchesAt(*board, x, y, minLength)))
+                    << x << "," << y;
+            }
+    }
+    EXPECT_GT(withLines, 4000);
+    EXPECT_GT(regular, 4000);  // most answers came from the masks
 }
 
 // Boards wider or taller than one mask word take the cell-by-cell path; both give the same lists.
