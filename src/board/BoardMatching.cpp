@@ -169,20 +169,72 @@ PieceList Board::FindAllMatches() {
         // for every colour at once, then cut into columns. Cells past the board's own width and
         // height are left out, as the pass below leaves them out.
         const uint64_t column = h >= 64 ? ~uint64_t{0} : (uint64_t{1} << h) - 1;
-        uint64_t region = 0, aboveBottom = 0;
-        for (int x = 0; x < w; ++x) {
-            region |= column << (x * gridHeight);
-            aboveBottom |= (column & ~uint64_t{1}) << (x * gridHeight);
+        const bool wholeGrid = w == m_allGamePieces.Width() && h == gridHeight;
+        uint64_t sameBelow = plane.sameBelow, sameLeft = plane.sameLeft;
+        bool fullRow = plane.fullRow, fullColumn = plane.fullColumn;
+        if (!wholeGrid) {
+            // A cell inside the board's part shares its colour only with cells inside it too.
+            uint64_t region = 0;
+            for (int x = 0; x < w; ++x) region |= column << (x * gridHeight);
+            sameBelow &= region;
+            sameLeft &= region;
         }
-        uint64_t sameBelow = 0, sameLeft = 0;
-        for (int code = PieceGrid::kNoPiece + 1; code < PieceGrid::kNoneCode; ++code) {
-            const uint64_t m = plane.masks[code] & region;
-            sameBelow |= m & (m << 1) & aboveBottom;
-            sameLeft |= gridHeight < 64 ? m & (m << gridHeight) : 0;
+        // Whether a run fills a whole row or column that is as long as the longest side: only then
+        // does the limit of `steps` further cells cut a run short (the general pass below keeps
+        // that rule). Cut into columns for that pass.
+        if (!wholeGrid || plane.fullRow || plane.fullColumn) {
+            uint64_t rows = column;
+            fullColumn = false;
+            for (int x = 0; x < w; ++x) {
+                below[x] = (sameBelow >> (x * gridHeight)) & column;
+                left[x] = (sameLeft >> (x * gridHeight)) & column;
+                if (x > 0) rows &= left[x];
+                fullColumn |= (below[x] | 1) == column;
+            }
+            fullRow = rows != 0;
         }
-        for (int x = 0; x < w; ++x) {
-            below[x] = (sameBelow >> (x * gridHeight)) & column;
-            left[x] = (sameLeft >> (x * gridHeight)) & column;
+        const bool cut = (w >= steps + 2 && w > 1 && fullRow) || (h >= steps + 2 && h > 1 && fullColumn);
+        if (!cut) {
+            // Every cell of a run of three or more lies in a line. In cell order (which is bit
+            // order), a cell adds itself, then the rest of its row's run when it is the run's first
+            // cell, then the rest of its column's run when it is that run's lowest cell: the order
+            // of the cell-by-cell union, whose left and downward parts are always taken already.
+            auto down = [](uint64_t m, int k) { return k >= 64 ? uint64_t{0} : m >> k; };
+            auto up = [](uint64_t m, int k) { return k >= 64 ? uint64_t{0} : m << k; };
+            const uint64_t rowStarts = down(sameLeft, gridHeight) & down(sameLeft, 2 * gridHeight);
+            const uint64_t columnStarts = (sameBelow >> 1) & (sameBelow >> 2);
+            const uint64_t inRow = rowStarts | up(rowStarts, gridHeight) | up(rowStarts, 2 * gridHeight);
+            const uint64_t inColumn = columnStarts | columnStarts << 1 | columnStarts << 2;
+            const uint64_t lines = inRow | inColumn;
+            if (!lines) return {};
+            // Bits set in `lines` (counted by hand: the build does not assume a popcount instruction).
+            uint64_t n = lines - ((lines >> 1) & 0x5555555555555555ull);
+            n = (n & 0x3333333333333333ull) + ((n >> 2) & 0x3333333333333333ull);
+            n = (((n + (n >> 4)) & 0x0F0F0F0F0F0F0F0Full) * 0x0101010101010101ull) >> 56;
+            PieceList out;
+            out.reserve(static_cast<size_t>(n));
+            uint64_t taken = 0;
+            for (uint64_t rest = lines; rest; rest &= rest - 1) {
+                const int c = std::countr_zero(rest);
+                const uint64_t bit = uint64_t{1} << c;
+                if (!(taken & bit)) {
+                    taken |= bit;
+                    out.emplace_back(cells[c]);
+                }
+                if ((inRow & bit) && !(sameLeft & bit))  // the first cell of its row's run
+                    for (int k = c + gridHeight; k < 64 && ((sameLeft >> k) & 1); k += gridHeight) {
+                        taken |= uint64_t{1} << k;
+                        out.emplace_back(cells[k]);
+                    }
+                if ((inColumn & bit) && !(sameBelow & bit))  // the lowest cell of its column's run
+                    for (int k = c + 1; k < 64 && ((sameBelow >> k) & 1); ++k) {
+                        const uint64_t above = uint64_t{1} << k;
+                        if (taken & above) continue;
+                        taken |= above;
+                        out.emplace_back(cells[k]);
+                    }
+            }
+            return out;
         }
     } else {
         std::fill_n(columns[1], h, kEmpty);  // the column left of the board

@@ -59,6 +59,25 @@ void PieceGrid::Refresh() const {
             if (plane_.hasMasks) plane_.masks[code] |= uint64_t{1} << i;
         }
     }
+    plane_.sameBelow = plane_.sameLeft = 0;
+    plane_.fullRow = plane_.fullColumn = false;
+    if (plane_.hasMasks && w > 0 && h > 0) {
+        const uint64_t column = h >= 64 ? ~uint64_t{0} : (uint64_t{1} << h) - 1;
+        uint64_t aboveBottom = 0;
+        for (int x = 0; x < w; ++x) aboveBottom |= (column & ~uint64_t{1}) << (x * h);
+        for (int code = kNoPiece + 1; code < kNoneCode; ++code) {
+            const uint64_t m = plane_.masks[code];
+            plane_.sameBelow |= m & (m << 1) & aboveBottom;
+            if (h < 64) plane_.sameLeft |= m & (m << h);
+        }
+        uint64_t rows = column;
+        for (int x = 0; x < w; ++x) {
+            const uint64_t below = (plane_.sameBelow >> (x * h)) & column;
+            if (x > 0) rows &= (plane_.sameLeft >> (x * h)) & column;
+            plane_.fullColumn |= (below | 1) == column;
+        }
+        plane_.fullRow = rows != 0;
+    }
     stale_ = false;
 }
 

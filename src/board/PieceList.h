@@ -67,6 +67,10 @@ class PieceGrid : public Grid2D<PieceRef> {
         /// Bit x * Height() + y of masks[code] for each cell of that code (grids of up to 64 cells).
         bool hasMasks = false;
         uint64_t masks[kCodes] = {};
+        /// Cells (of colours, not None) that share their colour with the cell below them, or with
+        /// the cell to their left; whether some whole row, or whole column, is of one colour.
+        uint64_t sameBelow = 0, sameLeft = 0;
+        bool fullRow = false, fullColumn = false;
     };
 
     PieceGrid() = default;
