@@ -175,6 +175,25 @@ TEST_F(Matching, FastQueriesEqualTheStraightforwardOnesOnRandomBoardsOfAtMost64C
     EXPECT_GT(regular, 4000);  // most answers came from the masks
 }
 
+// The colour plane follows a piece that changes in place: a new colour, destruction. A colour
+// written straight into a piece is not seen until the grid is told, and the soak's check names it.
+TEST_F(Matching, TheColourPlaneFollowsPiecesThatChangeInPlace) {
+    Build({"R R G B", "B G B G"});
+    EXPECT_TRUE(board->FindAllMatches().empty());
+    board->PieceAt(2, 1)->ChangeColor(board->PieceAt(0, 1));
+    EXPECT_EQ(Cells(board->FindAllMatches()), (Strings{"0,1", "1,1", "2,1"}));
+    EXPECT_FALSE(boardObject->GetComponent<BoardDeadlock>()->IsDeadlocked(board->AllGamePieces()));
+    Destroy(&board->PieceAt(1, 1)->Object());
+    world.Step(kFrame);
+    EXPECT_TRUE(board->FindAllMatches().empty());
+    EXPECT_EQ(std::as_const(*board).AllGamePieces().PlaneProblem(), "");
+
+    board->PieceAt(3, 0)->matchValue = MatchValue::Red;  // written behind the grid's back
+    EXPECT_NE(std::as_const(*board).AllGamePieces().PlaneProblem(), "");
+    std::as_const(*board).AllGamePieces().MarkStale();
+    EXPECT_EQ(std::as_const(*board).AllGamePieces().PlaneProblem(), "");
+}
+
 // Boards wider or taller than one mask word take the cell-by-cell path; both give the same lists.
 TEST_F(Matching, TheWholeBoardQueryEqualsTheStraightforwardOneOnLargeBoards) {
     RandomBoards boards(*this, world, board, 66);
