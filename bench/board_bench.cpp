@@ -81,14 +81,14 @@ void BM_FindAllMatches(benchmark::State& state) {
 }
 BENCHMARK(BM_FindAllMatches)->Arg(8)->Arg(9)->Arg(16)->Arg(64);
 
-// The same query cycling over 32 seeded boards of six colours, each holding at least one line,
+// The same query cycling over 16 seeded boards of six colours, each holding at least one line,
 // so neither the branch predictor nor the caches learn one board.
 void BM_FindAllMatchesVaried(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     Bench bench;
     std::mt19937 rng(44);
     std::vector<Board*> boards;
-    for (int i = 0; i < 32; ++i) {
+    for (int i = 0; i < 16; ++i) {
         Board* board = bench.MakeBoard(side, 6);
         do bench.RandomColours(board, rng, 6);
         while (board->FindAllMatches().empty());
