@@ -5,7 +5,7 @@ cd "$(dirname "$0")"
 source tools/setup/deps.sh
 m3_install_packages "${M3_PACKAGES[@]}"
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DM3_COMPILE_JOBS="$(nproc)"
+m3_configure "$BUILD_DIR"
 cmake --build "$BUILD_DIR" --target match3
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
     echo "No display found: running the game headless (set DISPLAY to open a window)."

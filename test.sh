@@ -8,7 +8,6 @@ BUILD_DIR=${BUILD_DIR:-build}
 # TEST_CXX_FLAGS replaces the build's compiler flags (CMake's "-O2 -g -DNDEBUG"); CI drops -g.
 flags=()
 if [ -n "${TEST_CXX_FLAGS:-}" ]; then flags+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$TEST_CXX_FLAGS"); fi
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DM3_COMPILE_JOBS="$(nproc)" -DM3_WERROR=ON \
-    "${flags[@]}"
+m3_configure "$BUILD_DIR" "${flags[@]}"
 cmake --build "$BUILD_DIR"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" "$@"

@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
 
@@ -35,6 +36,7 @@ void Board::Reflect(engine::Reflector& r) {
     r.Field("startingGamePieces", startingGamePieces);
     r.Field("fillYOffset", fillYOffset);
     r.Field("fillMoveTime", fillMoveTime);
+    r.Field("clipPieces", clipPieces);
     r.Method("SetupBoard", &Board::SetupBoard);
     r.Method("TestDeadlock", &Board::TestDeadlock);
     r.Method("ShuffleBoard", &Board::ShuffleBoard);
@@ -158,12 +160,21 @@ void Board::MakeGamePiece(engine::SceneObject* prefab, int x, int y, int falseYO
         return;
     }
     piece->Init(this);
+    ClipToCells(prefab);
     PlaceGamePiece(piece, x, y);
     if (falseYOffset != 0) {
         prefab->SetPosition(engine::Vec3(static_cast<float>(x), static_cast<float>(y + falseYOffset), 0));
         piece->Move(x, y, moveTime);
     }
     prefab->SetParent(&Object(), true);
+}
+
+void Board::ClipToCells(engine::SceneObject* object) const {
+    if (!clipPieces || !object) return;
+    // Cell (x, y) is centred on world point (x, y): the cells cover -0.5 to width - 0.5.
+    const engine::Vec2 min{-0.5f, -0.5f}, max{width - 0.5f, height - 0.5f};
+    for (engine::SpriteRenderer* sprite : object->GetComponentsInChildren<engine::SpriteRenderer>(true))
+        sprite->ClipTo(min, max);
 }
 
 void Board::PlaceGamePiece(GamePiece* gamePiece, int x, int y) {

@@ -57,6 +57,9 @@ class Board : public engine::Component {
     std::vector<StartingObject> startingGamePieces;
     int fillYOffset = 10;
     float fillMoveTime = 0.5f;
+    /// When set, the pieces and bombs the board makes are drawn only inside its cells, so pieces
+    /// dropping in from above never show over what lies around the board.
+    bool clipPieces = false;
     /// True while the clear-and-refill cascade runs (read by the game manager and boosters).
     bool isRefilling = false;
     /// True while a swap is in progress.
@@ -73,6 +76,8 @@ class Board : public engine::Component {
     void PlaceGamePiece(GamePiece* gamePiece, int x, int y);
     /// Frames the board with the main camera (no operation calls it).
     void SetupCamera();
+    /// With `clipPieces` set: cuts the drawing of the object's sprites to the board's cells.
+    void ClipToCells(engine::SceneObject* object) const;
     bool IsWithinBounds(int x, int y) const;
     void SetupTiles();
     void SetupGamePieces();

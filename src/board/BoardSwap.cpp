@@ -126,6 +126,7 @@ engine::SceneObject* Board::MakeBomb(const engine::SceneObject* prefab, int x, i
         bomb->Init(this);
         bomb->SetCoord(x, y);
     }
+    ClipToCells(copy);
     copy->SetParent(&Object(), true);
     return copy;
 }

@@ -1,6 +1,7 @@
 """The sprite descriptions of the board and the game (assets/sprites/board.json and game.json)."""
 import math
-from common import A, dump
+from common import A, FRAME_MARGIN, FRAME_PPU, dump, frame_sprite, has_holes
+from level_table import LEVELS
 
 
 # The look of the board: one shape and colour family per piece (so the board reads without colour
@@ -138,11 +139,15 @@ def game_art():
         {"type": "circle", "center": [230, 450], "radius": 70, "fill": "#ffffff", "opacity": 0.04},
         {"type": "star", "center": [24, 250], "radius": 5, "fill": "#fff6b0", "opacity": 0.45},
         {"type": "star", "center": [252, 330], "radius": 6, "fill": "#fff6b0", "opacity": 0.45}]}
-    s["game_board_frame"] = {"size": [192, 192], "border": 40, "shapes": [
-        {"type": "rect", "rect": [0, 6, 192, 186], "corner": 34, "fill": "#00000050", "soft": 4},
-        {"type": "rect", "rect": [2, 2, 188, 184], "corner": 32, "fill": {"from": "#1c1240e8", "to": "#0f1b3ae8", "direction": "vertical"},
-         "outline": {"color": "#d9c6ff", "width": 6}},
-        {"type": "rect", "rect": [12, 12, 168, 164], "corner": 24, "fill": None, "outline": {"color": "#7a5cc880", "width": 3}}]}
+    # One frame per board size, drawn at FRAME_PPU pixels a cell, so its rim and rounded corners
+    # keep their width in cells whatever the board's size and all lie in the margin round the cells.
+    for w, h in sorted({tuple(e["size"]) for e in LEVELS if not has_holes(e)}):
+        fw, fh = round((w + 2 * FRAME_MARGIN) * FRAME_PPU), round((h + 2 * FRAME_MARGIN) * FRAME_PPU)
+        s[frame_sprite(w, h)] = {"size": [fw, fh], "pixelsPerUnit": FRAME_PPU, "shapes": [
+            {"type": "rect", "rect": [0, 6, fw, fh - 6], "corner": 26, "fill": "#00000050", "soft": 4},
+            {"type": "rect", "rect": [2, 2, fw - 4, fh - 8], "corner": 24, "fill": {"from": "#1c1240e8", "to": "#0f1b3ae8", "direction": "vertical"},
+             "outline": {"color": "#d9c6ff", "width": 5}},
+            {"type": "rect", "rect": [12, 12, fw - 24, fh - 28], "corner": 16, "fill": None, "outline": {"color": "#7a5cc880", "width": 3}}]}
     s["hud_panel"] = {"size": [192, 128], "border": 40, "shapes": [
         {"type": "rect", "rect": [0, 6, 192, 122], "corner": 34, "fill": "#00000044"},
         {"type": "rect", "rect": [0, 0, 192, 120], "corner": 34, "fill": {"from": "#fffaf2", "to": "#efe0ff", "direction": "vertical"},

@@ -11,6 +11,20 @@ COLOURS = [("Red", "#e84545", "circle"), ("Green", "#4cc35a", "rect"), ("Blue", 
            ("Yellow", "#f5c842", "circle"), ("Magenta", "#c45ad8", "rect"), ("Orange", "#f08a24", "star")]
 
 
+# The rectangular boards' frame: FRAME_MARGIN cells of rim round the cells, drawn at FRAME_PPU
+# pixels a cell (its shapes leave the rim's inner line 16 pixels outside the cells).
+FRAME_MARGIN = 0.5
+FRAME_PPU = 64
+
+
+def frame_sprite(width, height):
+    return f"game_board_frame_{width}x{height}"
+
+
+def has_holes(entry):
+    return any("_" in r for r in entry.get("tiles", []))
+
+
 def dump(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:

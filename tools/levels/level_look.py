@@ -1,6 +1,6 @@
 """The look of a level scene, applied to the objects level_scene writes."""
 import json, re
-from common import A, component, find, image, rect, set_sprite, text_look
+from common import A, FRAME_MARGIN, component, find, frame_sprite, has_holes, image, rect, set_sprite, text_look
 
 
 # The look of a level, applied to the objects level() writes (found by name, so the layout of
@@ -15,10 +15,11 @@ HUD_BOTTOM = -650  # ... and above the boosters
 DARK_TEXT = "#3b1f6e"
 
 
-def framing(width, height):
-    # The visible height (world units) that fits the board and its frame between the HUD and the
-    # boosters, and the camera's offset that centres it there.
-    view = max((width + 0.9) * 1920 / 1040, (height + 0.9) * 1920 / (HUD_TOP - HUD_BOTTOM))
+def framing(width, height, pad):
+    # The visible height (world units) that fits the board and its frame (`pad` cells wider and
+    # taller than the board) between the HUD and the boosters, and the camera's offset that
+    # centres it there.
+    view = max((width + pad) * 1920 / 1040, (height + pad) * 1920 / (HUD_TOP - HUD_BOTTOM))
     shift = -(HUD_TOP + HUD_BOTTOM) / 2 * view / 1920
     return view, shift
 
@@ -40,7 +41,9 @@ def star_burst(oid, x, y):
 def dress(scene, entry):
     width, height = entry["size"]
     objects = scene["objects"]
-    view, shift = framing(width, height)
+    # A rectangular board's frame is 2 * FRAME_MARGIN wider than its cells; a board with holes is
+    # edged cell by cell, well inside 0.9.
+    view, shift = framing(width, height, 0.9 if has_holes(entry) else 2 * FRAME_MARGIN + 0.2)
     cx, cy = (width - 1) / 2, (height - 1) / 2
     camera = find(objects, "Main Camera")
     camera["position"] = [cx, round(cy + shift, 3), -10]
@@ -51,7 +54,7 @@ def dress(scene, entry):
                                                   "size": [round(view * 9 / 16 + 0.2, 3), round(view + 0.2, 3)]}}]},
     ]
     rows = entry.get("tiles", ["." * width] * height)
-    if any("_" in r for r in rows):
+    if has_holes(entry):
         # A board with holes is backed cell by cell, so its frame follows its shape: a light edge
         # under a dark back, each a little larger than a cell so that neighbours merge.
         cells = [(x, height - 1 - r) for r, line in enumerate(rows) for x, t in enumerate(line) if t != "_"]
@@ -64,8 +67,8 @@ def dress(scene, entry):
         world += backing
     else:
         world.append({"name": "BoardFrame", "position": [cx, cy, 1], "components": [
-            {"type": "SpriteRenderer", "fields": {"sprite": "game_board_frame", "sortingOrder": -50,
-                                                  "size": [width + 0.8, height + 0.8]}}]})
+            {"type": "SpriteRenderer", "fields": {"sprite": frame_sprite(width, height), "sortingOrder": -50,
+                                                  "size": [width + 2 * FRAME_MARGIN, height + 2 * FRAME_MARGIN]}}]})
     canvas = find(objects, "Canvas")
     hud_bar = {"name": "HudBar", "components": [image("hud_panel", raycastTarget=False), rect(0, 700, 1050, 250)]}
     canvas["children"].insert(0, hud_bar)

@@ -81,7 +81,8 @@ def level(entry):
     colours = COLOURS[:entry.get("colours", 6)]
     suffix = "Time" if entry.get("timeBonus") else ""
     collectibles = entry.get("collectibles")
-    board_fields = {"width": width, "height": height, "borderSize": 1,
+    # Pieces dropping in from above are drawn only once inside the cells (never over the HUD).
+    board_fields = {"width": width, "height": height, "borderSize": 1, "clipPieces": True,
         "tileNormalPrefab": {"template": "TileNormal"}, "tileObstaclePrefab": {"template": "TileObstacle"},
         "gamePiecePrefabs": [{"template": "Piece" + c[0] + suffix} for c in colours],
         "rowBombPrefabs": [{"template": "RowBomb" + c[0]} for c in COLOURS],

@@ -17,6 +17,8 @@ void SpriteRenderer::Reflect(Reflector& r) {
     r.Field("color", color);
     r.Field("sortingOrder", sortingOrder);
     r.Field("size", size);
+    r.Field("clipMin", clipMin);
+    r.Field("clipMax", clipMax);
 }
 
 }  // namespace engine

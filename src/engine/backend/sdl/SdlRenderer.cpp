@@ -491,6 +491,7 @@ bool SdlRenderer::Same(const FrameList& fa, size_t i, const FrameList& fb, size_
         return false;
     switch (a.kind) {
         case Cmd::Kind::Copy:
+            return SameRect(a.rect, b.rect) && SameRect(a.src, b.src);
         case Cmd::Kind::Fill:
             return SameRect(a.rect, b.rect);
         case Cmd::Kind::CopyEx:
@@ -562,7 +563,7 @@ void SdlRenderer::Run(const FrameList& f, size_t i) {
     }
     switch (c.kind) {
         case Cmd::Kind::Copy:
-            SDL_RenderCopy(renderer_, c.texture, nullptr, &c.rect);
+            SDL_RenderCopy(renderer_, c.texture, c.src.w > 0 ? &c.src : nullptr, &c.rect);
             break;
         case Cmd::Kind::CopyF:
             SDL_RenderCopyF(renderer_, c.texture, nullptr, &c.frect);
@@ -667,6 +668,35 @@ void SdlRenderer::DrawSprite(SpriteRenderer& sr) {
     const float cy = height_ * 0.5f - (p.y - camera_.y) * pixelsPerUnit_;
     SDL_FRect dst{cx - w * pivot.x, cy - h * (1 - pivot.y), w, h};
     if (dst.x > width_ || dst.y > height_ || dst.x + dst.w < 0 || dst.y + dst.h < 0) return;
+    if (sr.Clipped()) {
+        // The clip area in whole pixels of the game screen: only the part of the sprite inside
+        // it is drawn (a piece of its texture), nothing when it lies wholly outside.
+        const int left =
+            static_cast<int>(std::lround(width_ * 0.5f + (sr.clipMin.x - camera_.x) * pixelsPerUnit_));
+        const int right =
+            static_cast<int>(std::lround(width_ * 0.5f + (sr.clipMax.x - camera_.x) * pixelsPerUnit_));
+        const int top =
+            static_cast<int>(std::lround(height_ * 0.5f - (sr.clipMax.y - camera_.y) * pixelsPerUnit_));
+        const int bottom =
+            static_cast<int>(std::lround(height_ * 0.5f - (sr.clipMin.y - camera_.y) * pixelsPerUnit_));
+        const SDL_Rect clip{left, top, right - left, bottom - top};
+        const SDL_Rect r{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                         static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+        SDL_Rect inside;
+        if (!SDL_IntersectRect(&r, &clip, &inside)) return;
+        if (inside.w != r.w || inside.h != r.h) {
+            if (!sr.sprite) {
+                PushFill({static_cast<float>(inside.x), static_cast<float>(inside.y),
+                          static_cast<float>(inside.w), static_cast<float>(inside.h)},
+                         {Byte(sr.color.r), Byte(sr.color.g), Byte(sr.color.b), Byte(sr.color.a)});
+            } else if (const Tex t = SizedTexture(sr.sprite, r.w, r.h, sr.color); t.texture) {
+                PushCopy(t, inside, 255, 255, 255, t.alphaMod,
+                         t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                next_.cmds.back().src = {inside.x - r.x, inside.y - r.y, inside.w, inside.h};
+            }
+            return;  // (without a texture this frame the cut sprite waits for the next)
+        }
+    }
     if (sr.sprite)
         Blit(sr.sprite, dst, sr.color);
     else

@@ -110,6 +110,7 @@ class SdlRenderer {
         uint8_t r = 255, g = 255, b = 255, a = 255;  // colour and alpha modulation, or fill colour
         SDL_Texture* texture = nullptr;
         SDL_Rect rect{0, 0, 0, 0};      // Copy, CopyEx, Fill
+        SDL_Rect src{0, 0, 0, 0};       // Copy: the part of the texture drawn (none: all of it)
         SDL_FRect frect{0, 0, 0, 0};    // CopyF, FillF
         double angle = 0;               // CopyEx
         uint32_t first = 0, count = 0;  // Geometry: vertices in the frame's list
