@@ -4,8 +4,10 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 
 using namespace engine;
@@ -128,6 +130,52 @@ TEST(CanvasLayout, TheReferenceScalesUniformlyAndGroupsMultiplyAlpha) {
     Screen::SetSize(1200, 960);
     EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 0.5f);
     EXPECT_FLOAT_EQ(leaf->Rect()->CanvasRect().width, 2400);
+    Screen::SetSize(1080, 1920);
+}
+
+TEST(CanvasLayout, AReservedStripIsKeptClearOfEveryControlButOverlaysSpanTheScreen) {
+    World world;
+    Screen::SetSize(540, 960);
+    auto* game = world.CreateObject("game")->AddComponent<Canvas>();
+    // A control laid out the way the boosters are: 50 units above the reference's bottom edge.
+    SceneObject* control = world.CreateObject("control", &game->Object());
+    control->AddComponent<Image>();
+    int clicks = 0;
+    control->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    control->Rect()->anchoredPosition = {0, -840};
+    control->Rect()->sizeDelta = {140, 140};
+    auto* ads = world.CreateObject("ads")->AddComponent<Canvas>();
+    ads->overlay = true;
+    ads->sortingOrder = 100;
+
+    struct Case {
+        float bottom, top;
+    };
+    for (const Case c : {Case{150, 0}, Case{0, 150}, Case{150, 150}, Case{0, 0}}) {
+        SCOPED_TRACE(std::to_string(c.bottom) + " / " + std::to_string(c.top));
+        Canvas::ReserveStrips(c.bottom, c.top);
+        // In pixels the strips are 75 high (the reference canvas is at half scale on this screen).
+        const float s = game->ScaleFactor();
+        const RectF r = control->Rect()->CanvasRect();
+        EXPECT_GE(r.y * s, c.bottom / 2 - 0.01f);
+        EXPECT_LE((r.y + r.height) * s, 960 - c.top / 2 + 0.01f);
+        const RectF area = game->Area();
+        EXPECT_NEAR(area.y * s, c.bottom / 2, 0.01f);
+        EXPECT_NEAR((area.y + area.height) * s, 960 - c.top / 2, 0.01f);
+        EXPECT_GE(area.width, 1080 - 0.01f);  // the reference still fits whole
+        EXPECT_GE(area.height, 1920 - 0.01f);
+        EXPECT_EQ(ads->Area().y, 0);
+        EXPECT_FLOAT_EQ(ads->ScaleFactor(), 0.5f);
+        // A press one pixel inside the control's lowest row reaches it.
+        const Vec2 low{(r.x + r.width / 2) * s, r.y * s + 1};
+        auto& events = EventSystem::Of(world);
+        const int before = clicks;
+        events.PointerDown(low);
+        world.Step(0.016f);
+        events.PointerUp(low);
+        world.Step(0.016f);
+        EXPECT_EQ(clicks, before + 1);
+    }
     Screen::SetSize(1080, 1920);
 }
 

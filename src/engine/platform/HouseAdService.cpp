@@ -98,15 +98,26 @@ class HouseBanner : public BannerView, public std::enable_shared_from_this<House
         AddLabel(world, strip, "Caption", service_.Config().bannerText, 48, {0, 0}, {1, 1}, {0, 0}, {-40, 0});
         AddLabel(world, strip, "Badge", "Ad", 28, {0, 1}, {0, 1}, {36, -24}, {64, 40});
         strip_ = Ref<SceneObject>(strip);
+        // The game's canvases make room for the strip, so it covers none of their controls.
+        const float height = Size().height * HouseAdService::kUnitsPerPoint;
+        if (anchor.y == 0) Canvas::ReserveStrips(height, 0);
+        if (anchor.y == 1) Canvas::ReserveStrips(0, height);
+        reserved_ = anchor.y == 0 || anchor.y == 1;
     }
     void RemoveStrip() {
-        if (SceneObject* strip = strip_.Get()) engine::Destroy(strip);
+        // The strip alive means its world is too: give the reserved strip back there.
+        if (SceneObject* strip = strip_.Get()) {
+            if (reserved_ && World::CurrentOrNull() == &strip->GetWorld()) Canvas::ReserveStrips(0, 0);
+            engine::Destroy(strip);
+        }
         strip_ = nullptr;
+        reserved_ = false;
     }
 
     HouseAdService& service_;
     State state_ = State::Idle;
     Ref<SceneObject> strip_;
+    bool reserved_ = false;
 };
 
 class HouseInterstitial : public InterstitialAd {
@@ -215,7 +226,9 @@ std::shared_ptr<InterstitialAd> HouseAdService::CreateInterstitial(const std::st
 SceneObject* HouseAdService::CanvasObject() {
     if (SceneObject* canvas = canvas_.Get(); canvas && !canvas->DestroyRequested()) return canvas;
     SceneObject* canvas = world_.CreateObject("HouseAds");
-    canvas->AddComponent<Canvas>()->sortingOrder = Config().sortingOrder;
+    auto* layer = canvas->AddComponent<Canvas>();
+    layer->sortingOrder = Config().sortingOrder;
+    layer->overlay = true;  // the adverts are drawn over the whole screen
     canvas->MarkSurviveLoads();
     canvas_ = Ref<SceneObject>(canvas);
     return canvas;

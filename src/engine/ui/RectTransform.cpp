@@ -18,16 +18,13 @@ void RectTransform::OnDestroy() {
 RectF RectTransform::ParentRect() const {
     for (SceneObject* p = Object().Parent(); p; p = p->Parent())
         if (RectTransform* r = p->Rect()) return r->CanvasRect();
-    if (auto* canvas = Object().GetComponent<Canvas>()) {
-        const Vec2 size = canvas->Size();
-        return {0, 0, size.x, size.y};
-    }
+    if (auto* canvas = Object().GetComponent<Canvas>()) return canvas->Area();
     const Vec2 ref = Canvas::kReferenceResolution;
     return {0, 0, ref.x, ref.y};
 }
 
 RectF RectTransform::CanvasRect() const {
-    // A root canvas covers the whole screen, whatever its own fields say.
+    // A root canvas covers its area of the screen, whatever its own fields say.
     if (Object().GetComponent<Canvas>()) {
         bool nested = false;
         for (SceneObject* p = Object().Parent(); p && !nested; p = p->Parent()) nested = p->Rect() != nullptr;

@@ -1,0 +1,49 @@
+// The start-up banner covers no control: while it shows, the game's screens make room for its
+// strip, so a mission's PLAY button and a level's boosters take a press even at their lowest
+// edge; once it has gone the screens have the whole height again.
+
+#include "FlowPlayer.h"
+#include "game/Booster.h"
+
+namespace {
+
+// The screen rows (pixels from the bottom) an element covers.
+std::pair<float, float> Rows(flow::Player& p, const std::string& name) {
+    const auto low = p.PointOn(name, 0.5f, 0.0f), high = p.PointOn(name, 0.5f, 1.0f);
+    EXPECT_TRUE(low && high) << name;
+    return low && high ? std::pair{low->y, high->y} : std::pair{0.0f, 0.0f};
+}
+
+}  // namespace
+
+TEST(FlowBanner, WhileTheBannerShowsEveryControlSitsAboveItAndTakesPressesAtItsEdge) {
+    flow::Player p;
+    p.StartToMainMenu();
+    ASSERT_TRUE(p.WaitFor([&] { return p.world.FindObject("HouseBanner") != nullptr; }, 3));
+    const float bannerTop = Rows(p, "HouseBanner").second;
+    EXPECT_GT(bannerTop, 0);
+
+    p.Tap("PlayButton");  // the main menu's: the missions
+    EXPECT_GE(Rows(p, "PlayButton").first, bannerTop);
+    p.TapAt(*p.PointOn("PlayButton", 0.5f, 0.05f));  // the mission's PLAY, at its lowest edge
+    ASSERT_TRUE(p.WaitForScene("Level1", 3));
+    p.StartLevel();
+    if (HasFatalFailure()) return;
+    ASSERT_NE(p.world.FindObject("HouseBanner"), nullptr) << "the banner went too soon for the test";
+    for (const char* booster : {"BoosterRemove", "BoosterBomb"}) {
+        SCOPED_TRACE(booster);
+        EXPECT_GE(Rows(p, booster).first, bannerTop);
+        p.TapAt(*p.PointOn(booster, 0.5f, 0.05f));
+        engine::SceneObject* armed = Booster::ActiveBooster.Get().Get();
+        ASSERT_NE(armed, nullptr);
+        EXPECT_EQ(armed->Name(), booster);
+        p.TapAt(*p.PointOn(booster, 0.5f, 0.05f));  // and disarmed again
+        EXPECT_EQ(Booster::ActiveBooster.Get().Get(), nullptr);
+    }
+
+    // Ten seconds after start-up the banner goes and the level has the whole screen again.
+    ASSERT_TRUE(p.WaitFor([&] { return p.world.FindObject("HouseBanner") == nullptr; }, 12));
+    p.Wait(0.1f);
+    EXPECT_LT(Rows(p, "BoosterRemove").first, bannerTop);
+    EXPECT_EQ(p.Problems(), "");
+}
