@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and starts it.
+# Installs what is missing, builds the game and starts it. With --web: builds the game's web page
+# instead and serves it on http://127.0.0.1:8080/ (tools/web/serve.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
+if [ "${1:-}" = "--web" ]; then
+    shift
+    exec tools/web/serve.sh "$@"
+fi
 source tools/setup/deps.sh
 m3_install_packages "${M3_PACKAGES[@]}"
 BUILD_DIR=${BUILD_DIR:-build}

@@ -1,12 +1,12 @@
 #include "persistence/SaveData.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/core/FloatText.h"
 #include "engine/platform/Json.h"
 
 namespace LevelManagement::Data {
@@ -30,9 +30,7 @@ void AppendNumber(std::string& out, float value) {
         out += '0';
         return;
     }
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    out += engine::ShortestFloatText(value);
 }
 
 float NumberField(const FloatJson& v, const char* key) {

@@ -8,6 +8,9 @@
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -178,6 +181,16 @@ std::string RandomPart() {
     std::string out;
     for (unsigned char b : bytes) out += kChars[b % (sizeof kChars - 1)];
     return out;
+}
+
+// In the web build the data folder lives in memory and the page copies it to the browser's
+// storage: each finished write or delete tells the page (Module.onDataWritten), which stores it.
+void TellPageOfChange() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module["onDataWritten"]) Module["onDataWritten"]();
+    });
+#endif
 }
 
 void SyncFolder(const fs::path& folder) {
@@ -367,6 +380,7 @@ void Files::WriteText(const std::string& path, std::string_view text) {
         Fail("cannot write", path, error);
     }
     SyncFolder(folder);
+    TellPageOfChange();
 }
 
 std::string Files::AsideName(const std::string& path) {
@@ -390,7 +404,10 @@ std::string Files::KeepCopyAside(const std::string& path, std::string_view text)
 }
 
 bool Files::Delete(const std::string& path) {
-    if (::unlink(path.c_str()) == 0) return true;
+    if (::unlink(path.c_str()) == 0) {
+        TellPageOfChange();
+        return true;
+    }
     if (errno == ENOENT) return false;
     Fail("cannot delete", path, errno);
 }

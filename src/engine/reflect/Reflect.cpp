@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Event.h"
@@ -18,9 +19,7 @@ std::string ArgToString(const Arg& arg) {
     if (auto* b = std::get_if<bool>(&arg)) return *b ? "true" : "false";
     if (auto* i = std::get_if<int>(&arg)) return std::to_string(*i);
     if (auto* f = std::get_if<float>(&arg)) {
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, *f);
-        return std::string(buf, r.ptr);
+        return ShortestFloatText(*f);
     }
     if (auto* s = std::get_if<std::string>(&arg)) return *s;
     return "";
@@ -102,11 +101,7 @@ std::vector<EnumEntry> MakeEnumEntries(const char* names, const int* values, siz
 
 Json FloatToJson(float value) {
     if (!std::isfinite(value)) return nullptr;
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    double d = 0;
-    std::from_chars(buf, r.ptr, d);
-    return Json(d);
+    return Json(ShortestFloatAsDouble(value));
 }
 
 std::string KindName(const std::type_info& kind) {

@@ -25,7 +25,8 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
 bool Routine::Awaiter::await_ready() const {
     if (!child || child.done()) return true;
     child.promise().state = World::Current().GetScheduler().Running();
-    child.resume();  // its first step, up to its first wait or its end
+    Handle step = child;  // (the older library's handles resume only when not const)
+    step.resume();        // its first step, up to its first wait or its end
     return child.done();
 }
 

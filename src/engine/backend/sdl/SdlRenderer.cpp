@@ -1,6 +1,8 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL_image.h>
+#endif
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -974,6 +976,12 @@ void SdlRenderer::DrawText(Text& text, float scale) {
 }
 
 bool SdlRenderer::SavePng(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+    // The page has no PNG writer (SDL2_image is not part of the web build): the browser takes
+    // the page's screenshots.
+    Log::Error("Screenshot: cannot write '" + path + "': the web build writes no PNG files");
+    return false;
+#else
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -983,6 +991,7 @@ bool SdlRenderer::SavePng(const std::string& path) {
     if (!ok) Log::Error("Screenshot: cannot write '" + path + "': " + SDL_GetError());
     SDL_FreeSurface(s);
     return ok;
+#endif
 }
 
 }  // namespace engine

@@ -1,0 +1,232 @@
+// The game as a web page: the same world, scenes and SDL front end as the desktop app, driven by
+// the browser's animation callback. The page (src/app/web/page) has loaded the data folder from
+// the browser's storage into /data before this runs, and stores it again after each write.
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "board/Board.h"
+#include "engine/backend/sdl/SdlAudio.h"
+#include "engine/backend/sdl/SdlInput.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/Files.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/Match3Types.h"
+#include "persistence/JsonSaver.h"
+#include "tools/BoardWatch.h"
+#include "tools/MoveFinder.h"
+#include "tools/StateDump.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFirstFrameTime = 1.0f / 60.0f;
+
+// Everything the frame callback needs; it lives for the whole page.
+struct WebGame {
+    World world;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<SdlAudio> audio;
+    SdlInput input;
+    double lastMs = 0;
+    int frame = 0;
+    std::string scene;      // the active scene the page was last told of
+    SDL_Rect viewport{};    // the letterboxed game screen in canvas pixels
+    float pixelRatio = 1;   // canvas pixels per CSS pixel
+    std::string probeText;  // the last answer of m3_probe, kept for the page to read
+};
+
+// A screen point of the game (pixels from the bottom-left of the game screen) in CSS pixels of
+// the page (from the top-left of the canvas), for the page's own input.
+OrderedJson PagePoint(const WebGame& g, Vec2 screen) {
+    OrderedJson p = OrderedJson::array();
+    p.push_back((g.viewport.x + screen.x) / g.pixelRatio);
+    p.push_back((g.viewport.y + g.viewport.h - screen.y) / g.pixelRatio);
+    return p;
+}
+
+// The error lines logged so far, one a line, for the page's error message.
+std::string ErrorLines(World& world) {
+    std::string out;
+    for (const LogLine& line : world.Logs().Lines())
+        if (line.level == LogLevel::Error) out += line.text + "\n";
+    return out;
+}
+
+void ShowPageError(const std::string& text) {
+    EM_ASM(
+        {
+            if (Module["showError"]) Module["showError"](UTF8ToString($0));
+        },
+        text.c_str());
+}
+
+void Frame(void* arg) {
+    WebGame& g = *static_cast<WebGame*>(arg);
+    World& world = g.world;
+    int ow = 0, oh = 0, ww = 0;
+    SDL_GetRendererOutputSize(g.sdl, &ow, &oh);
+    SDL_GetWindowSize(g.window, &ww, nullptr);
+    const SDL_Rect viewport = SdlRenderer::Letterbox(ow, oh);
+    g.viewport = viewport;
+    g.pixelRatio = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
+    world.MakeCurrent();
+    Screen::SetSize(viewport.w, viewport.h);
+    EventSystem& events = EventSystem::Of(world);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) g.input.Handle(e, events, viewport, g.window);
+    const double now = emscripten_performance_now();
+    const float dt = g.frame == 0 ? kFirstFrameTime : static_cast<float>((now - g.lastMs) / 1000.0);
+    g.lastMs = now;
+    world.Step(dt);
+    g.renderer->Draw(world);
+    SDL_RenderPresent(g.sdl);
+    g.audio->Pump(world);
+    if (++g.frame == 1)
+        EM_ASM({
+            if (Module["onFirstFrame"]) Module["onFirstFrame"]();
+        });
+    if (const std::string scene = SceneManager::ActiveSceneName(); scene != g.scene) {
+        g.scene = scene;
+        EM_ASM(
+            {
+                if (Module["onSceneShown"]) Module["onSceneShown"](UTF8ToString($0));
+            },
+            scene.c_str());
+    }
+}
+
+}  // namespace
+
+// What the page (and its tests) can ask the running game, as JSON text: the active scene, the
+// game's numbers and the board (as the scenario runner's dumps write them), where on the page the
+// named user-interface elements are, and the swap a quick player would make there. Only reads.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* m3_probe(void* game, const char* names) {
+    WebGame& g = *static_cast<WebGame*>(game);
+    World& world = g.world;
+    world.MakeCurrent();
+    StateDump dump(world);
+    OrderedJson out;
+    out["scene"] = SceneManager::ActiveSceneName();
+    out["frame"] = g.frame;
+    out["game"] = dump.Game();
+    out["board"] = dump.BoardState();
+    out["prefs"] = dump.Prefs();
+    out["save"] = dump.Save();
+    OrderedJson elements = OrderedJson::object();
+    std::string list = names ? names : "";
+    for (size_t start = 0; start < list.size();) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        const std::string name = list.substr(start, end - start);
+        start = end + 1;
+        SceneObject* o = world.FindObject(name);
+        if (!o || !o->ActiveInHierarchy()) continue;
+        std::optional<Vec2> centre;
+        if (RectTransform* rect = o->Rect(); rect && rect->GetCanvas()) {
+            const RectF r = rect->CanvasRect();
+            centre = rect->GetCanvas()->CanvasToScreenPoint({r.x + r.width / 2, r.y + r.height / 2});
+        } else {
+            centre = EventSystem::ScreenCenterOf(*o);
+        }
+        if (centre) elements[name] = PagePoint(g, *centre);
+    }
+    out["elements"] = elements;
+    if (Board* board = world.FindObjectOfType<Board>(); board && BoardWatch::HasPieces(*board)) {
+        if (std::optional<Move> m = MoveFinder::Best(BoardView::Of(*board))) {
+            OrderedJson swap;
+            swap["from"] =
+                PagePoint(g, EventSystem::WorldToScreen(BoardWatch::CellPoint(*board, m->x1, m->y1)));
+            swap["to"] =
+                PagePoint(g, EventSystem::WorldToScreen(BoardWatch::CellPoint(*board, m->x2, m->y2)));
+            out["swap"] = swap;
+        }
+    }
+    g.probeText = out.dump();
+    return g.probeText.c_str();
+}
+
+// The save file the game writes for this record, written through the save code into a world of
+// its own (a fresh temporary data folder), so the page's own data is untouched.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* m3_save_text(void* game, const char* name, float master,
+                                                         float sfx, float music) {
+    WebGame& g = *static_cast<WebGame*>(game);
+    {
+        World scratch;
+        scratch.MakeCurrent();
+        LevelManagement::Data::SaveData data;
+        data.playerName = name ? name : "";
+        data.masterVolume = master;
+        data.sfxVolume = sfx;
+        data.musicVolume = music;
+        LevelManagement::Data::JsonSaver().Save(data);
+        g.probeText = Files::ReadText(LevelManagement::Data::JsonSaver::GetSaveFilename());
+    }
+    g.world.MakeCurrent();
+    return g.probeText.c_str();
+}
+
+namespace {}  // namespace
+
+int main(int argc, char** argv) {
+    auto* game = new WebGame();  // lives as long as the page
+    World& world = game->world;
+    RegisterMatch3Types(world.Types());
+    // "?seed=N" and "?scene=NAME" in the page's address (passed on as --seed N, --scene NAME)
+    // seed the game's random numbers and start at a scene other than the build list's first,
+    // as the desktop app's flags do.
+    std::string firstScene;
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string flag = argv[i];
+        if (flag == "--seed")
+            world.GetRandom().Seed(static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10)));
+        if (flag == "--scene") firstScene = argv[i + 1];
+    }
+    Files::SetDataFolder(world, "/data");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        ShowPageError(std::string("The game cannot draw in this browser: ") + SDL_GetError());
+        return 1;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) { /* SdlAudio reports it once and stays silent */
+    }
+    // The canvas's size comes from the page's style sheet (the whole viewport); the window
+    // follows it at the device's pixel ratio.
+    game->window =
+        SDL_CreateWindow("match3", 0, 0, 540, 960, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (game->window) game->sdl = SDL_CreateRenderer(game->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!game->sdl) {
+        ShowPageError(std::string("The game cannot draw in this browser: ") + SDL_GetError());
+        return 1;
+    }
+    game->renderer = std::make_unique<SdlRenderer>(game->sdl);
+    game->audio = std::make_unique<SdlAudio>();
+    SDL_StartTextInput();
+
+    world.MakeCurrent();
+    Screen::SetSize(540, 960);
+    const bool loading = firstScene.empty() ? SceneManager::SceneCount() > 0 && SceneManager::LoadScene(0)
+                                            : SceneManager::LoadScene(firstScene);
+    if (!loading) {
+        ShowPageError("The game's data could not be read:\n" + ErrorLines(world));
+        return 1;
+    }
+    EM_ASM({ Module["game"] = $0; }, game);
+    emscripten_set_main_loop_arg(Frame, game, 0, 1);
+    return 0;
+}

@@ -1,0 +1,177 @@
+// The page around the game: checks that the browser can run it, shows the loading bar, decides
+// whether this tab owns the saved data, loads the data folder from the browser's storage before
+// the game starts and stores it after each write, maps the browser's back gesture to the game's
+// back key, and replaces the canvas by a clear message when anything fails.
+(function () {
+    'use strict';
+    const $ = (id) => document.getElementById(id);
+    const canvas = $('canvas');
+    // What the page knows, for the player's eyes (notices) and for tests (window.m3Page).
+    const page = {
+        saving: false, storing: false, firstFrameMs: null, error: null, notices: [], scene: null, scenes: [],
+        // The running game's state and where its named elements are (see m3_probe in WebMain.cpp).
+        probe: (names) => JSON.parse(Module.ccall('m3_probe', 'string', ['number', 'string'], [Module.game, (names || []).join(',')])),
+    };
+    window.m3Page = page;
+
+    function fail(text) {
+        if (page.error) return;
+        page.error = text;
+        console.error(text);
+        $('message-text').textContent = text;
+        $('message').hidden = false;
+        $('loading').hidden = true;
+        canvas.style.visibility = 'hidden';
+    }
+
+    function notice(text) {
+        page.notices.push(text);
+        const n = $('notice');
+        n.textContent = page.notices.join(' ');
+        n.hidden = false;
+    }
+
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+        fail('This browser cannot run WebAssembly, which the game needs. Please open it in a ' +
+            'current browser (or turn WebAssembly on).');
+        return;
+    }
+
+    // Loading bar: the WebAssembly download and the data package's, by their byte counts.
+    const progress = { wasm: [0, 0], data: [0, 0] };
+    function showProgress() {
+        const done = progress.wasm[0] + progress.data[0];
+        const total = progress.wasm[1] + progress.data[1];
+        const share = total > 0 ? Math.min(1, done / total) : 0;
+        $('loading-fill').style.width = (share * 100).toFixed(1) + '%';
+        $('loading').setAttribute('aria-valuenow', Math.round(share * 100));
+        $('loading-text').textContent = total > 0
+            ? 'Loading… ' + (done / 1048576).toFixed(1) + ' of ' + (total / 1048576).toFixed(1) + ' MB'
+            : 'Loading…';
+    }
+
+    async function fetchWithProgress(url) {
+        const response = await fetch(url);
+        if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
+        const length = Number(response.headers.get('Content-Length')) || 0;
+        progress.wasm = [0, length];
+        if (!response.body || !response.body.getReader) return new Uint8Array(await response.arrayBuffer());
+        const reader = response.body.getReader();
+        const parts = [];
+        let received = 0;
+        for (;;) {
+            const { done, value } = await reader.read();
+            if (done) break;
+            parts.push(value);
+            received += value.length;
+            progress.wasm = [received, Math.max(length, received)];
+            showProgress();
+        }
+        const bytes = new Uint8Array(received);
+        let at = 0;
+        for (const p of parts) { bytes.set(p, at); at += p.length; }
+        return bytes;
+    }
+
+    // Storing the data folder: one store at a time, one more if something changed meanwhile.
+    let storeAgain = false;
+    function store() {
+        if (!page.saving) return;
+        if (page.storing) { storeAgain = true; return; }
+        page.storing = true;
+        FS.syncfs(false, (err) => {
+            page.storing = false;
+            if (err) notice('Saving in this browser failed (' + err + ').');
+            if (storeAgain) { storeAgain = false; store(); }
+        });
+    }
+
+    function loadDataFolder() {
+        FS.mkdir('/data');
+        FS.mount(IDBFS, {}, '/data');
+        Module.addRunDependency('m3-data-folder');
+        FS.syncfs(true, (err) => {
+            if (err) {
+                page.saving = false;
+                notice('This browser keeps no saved data here (' + err + '): the game plays without saving.');
+            }
+            Module.removeRunDependency('m3-data-folder');
+        });
+    }
+
+    function start() {
+        const query = new URLSearchParams(location.search);
+        const args = [];
+        if (/^\d+$/.test(query.get('seed') || '')) args.push('--seed', query.get('seed'));
+        if (/^\w+$/.test(query.get('scene') || '')) args.push('--scene', query.get('scene'));
+        window.Module = {
+            canvas: canvas,
+            arguments: args,
+            preRun: [loadDataFolder],
+            print: (text) => console.log(text),
+            printErr: (text) => console.warn(text),
+            setStatus: (text) => {
+                const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+                if (m) { progress.data = [Number(m[1]), Number(m[2])]; showProgress(); }
+            },
+            monitorRunDependencies: () => {},
+            instantiateWasm: (imports, ready) => {
+                fetchWithProgress('match3.wasm')
+                    .then((bytes) => WebAssembly.instantiate(bytes, imports))
+                    .then((result) => ready(result.instance, result.module))
+                    .catch((e) => fail('The game could not be loaded: ' + e.message));
+                return {};
+            },
+            onAbort: (what) => fail('The game stopped: ' + what),
+            showError: (text) => fail(text),
+            onDataWritten: store,
+            onSceneShown: (name) => { page.scene = name; page.scenes.push(name); },
+            onFirstFrame: () => {
+                page.firstFrameMs = performance.now();
+                performance.mark('m3-first-frame');
+                $('loading').hidden = true;
+            },
+        };
+        window.addEventListener('error', (e) => {
+            if (!page.firstFrameMs) fail('The game could not be loaded: ' + e.message);
+        });
+        const script = document.createElement('script');
+        script.src = 'match3.js';
+        script.onerror = () => fail('The game could not be loaded: match3.js did not download.');
+        document.body.appendChild(script);
+    }
+
+    // The browser's back gesture (or button) is the phone's back key: the page keeps one extra
+    // history entry and turns each step back into an Escape press for the game.
+    function pressBack() {
+        for (const type of ['keydown', 'keyup'])
+            window.dispatchEvent(new KeyboardEvent(type, { key: 'Escape', code: 'Escape', keyCode: 27, which: 27, bubbles: true }));
+    }
+    history.pushState({ m3: true }, '');
+    window.addEventListener('popstate', () => { history.pushState({ m3: true }, ''); pressBack(); });
+
+    // Page gestures that would scroll, zoom or open menus instead of playing.
+    for (const type of ['gesturestart', 'dblclick'])
+        document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
+    document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+
+    // One tab owns the saved data (as one copy of the desktop game owns its data folder): the
+    // first holds the lock for as long as it is open; another plays without saving.
+    showProgress();
+    if (navigator.locks && navigator.locks.request) {
+        navigator.locks.request('match3-data-folder', { ifAvailable: true }, (lock) => {
+            if (lock) {
+                page.saving = true;
+                start();
+                return new Promise(() => {});  // held until the tab closes
+            }
+            page.saving = false;
+            notice('The game is open in another tab, which keeps the saved data: this tab plays without saving.');
+            start();
+            return null;
+        });
+    } else {
+        page.saving = true;
+        start();
+    }
+})();

@@ -1,0 +1,182 @@
+// The web page's tests in the installed headless Chromium: node run.mjs --page build-web/page
+// [--ref docs/screenshots] [--screenshots DIR] [--only NAME].
+// Each test has its own time limit and browser storage; the run fails on the first failure.
+import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import path from 'node:path';
+import {
+    canvasLook, gridDifference, installLook, launch, openPage, phone, pointOf, probe, referenceLook,
+    serve, sleep, swipe, tap, waitFor, waitScene, withTimeout,
+} from './lib.mjs';
+
+const option = (name, fallback) => {
+    const i = process.argv.indexOf('--' + name);
+    return i > 0 ? process.argv[i + 1] : fallback;
+};
+const pageDir = path.resolve(option('page', 'build-web/page'));
+const refDir = path.resolve(option('ref', 'docs/screenshots'));
+const shotDir = option('screenshots', '');
+const only = option('only', '');
+
+async function shoot(page, name) {
+    if (!shotDir) return;
+    fs.mkdirSync(shotDir, { recursive: true });
+    await page.screenshot({ path: path.join(shotDir, name) });
+}
+
+// Taps the name field, types a name and Enter, then PLAY and the mission selection's play
+// button: Level1 (the first mission) loads.
+async function enterNameAndPlay(page, name) {
+    await waitScene(page, 'MainMenu');
+    await tap(page, await pointOf(page, 'NameField'));
+    await page.keyboard.type(name, { delay: 30 });
+    await page.keyboard.press('Enter');
+    await sleep(200);
+    await tap(page, await pointOf(page, 'PlayButton'));
+    await sleep(800);  // the mission selection opens over the hidden main menu
+    await tap(page, await pointOf(page, 'PlayButton'));
+    await waitScene(page, 'Level1');
+}
+
+// Taps Start and waits until the board takes a swap (a suggested swap exists and input is on).
+async function startLevel(page) {
+    await sleep(1000);  // the goal window slides on; its button takes presses at rest
+    await tap(page, await pointOf(page, 'StartButton'));
+    await waitFor(page, () => {
+        const p = window.m3Page.probe([]);
+        return p.swap && p.board && p.board.inputEnabled && !p.board.isRefilling;
+    }, null, 15000);
+}
+
+async function swapOnce(page) {
+    const before = await probe(page);
+    await swipe(page, before.swap.from, before.swap.to);
+    return before;
+}
+
+const tests = {
+    // The splash is drawn, then the main menu, which looks like the desktop's (loosely: the
+    // same colours in the same places) and is not a blank canvas.
+    async splashThenMainMenu(browser, site) {
+        const context = await browser.createBrowserContext();
+        const page = await openPage(context, site.url, { width: 540, height: 960, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+        await installLook(page);
+        assert.equal(await page.evaluate(() => window.m3Page.scenes[0]), 'Splash');
+        await sleep(1200);
+        const splash = await canvasLook(page);
+        assert.ok(splash.colours >= 8, 'the splash shows ' + splash.colours + ' colours');
+        await waitScene(page, 'MainMenu', 10000);
+        await sleep(1500);
+        const menu = await canvasLook(page);
+        assert.ok(menu.colours >= 64, 'the main menu shows only ' + menu.colours + ' colours');
+        const reference = await referenceLook(page, 'main-menu.png');
+        const difference = gridDifference(menu, reference);
+        assert.ok(difference < 24, 'the main menu differs from the desktop one by ' + difference.toFixed(1) + ' on average');
+        assert.ok(gridDifference(menu, splash) > 8, 'the main menu looks like the splash');
+        await context.close();
+    },
+
+    // A typed name and PLAY, by touch, reach Level1; a swap by touch on its board scores.
+    async touchReachesALevelAndSwapScores(browser, site) {
+        const context = await browser.createBrowserContext();
+        const page = await openPage(context, site.url + '?seed=7');
+        await waitScene(page, 'MainMenu');
+        await sleep(1500);
+        await shoot(page, 'web-main-menu.png');
+        await enterNameAndPlay(page, 'Ana');
+        await shoot(page, 'web-level-start.png');
+        await startLevel(page);
+        const before = await swapOnce(page);
+        assert.equal(before.game.score, 0);
+        await waitFor(page, () => window.m3Page.probe([]).game.score > 0, null, 10000);
+        await sleep(1500);
+        await shoot(page, 'web-level.png');
+        await context.close();
+    },
+
+    // What the game saved (the name, a level unlocked by a win) is there after a reload, and a
+    // second tab of the game plays without saving and says so.
+    async reloadKeepsNameAndUnlockedLevel(browser, site) {
+        const context = await browser.createBrowserContext();
+        const page = await openPage(context, site.url + '?seed=7');
+        assert.equal(await page.evaluate(() => window.m3Page.saving), true);
+        await enterNameAndPlay(page, 'Rui');
+        await startLevel(page);
+        // Plays the suggested swaps until the level is won (Level1 takes about ten).
+        for (let moves = 0; moves < 40; ++moves) {
+            const p = await probe(page);
+            if (p.game.won || (p.game.gameOver && !p.game.won)) break;
+            if (!p.swap || !p.board.inputEnabled || p.board.isRefilling) { await sleep(150); --moves; continue; }
+            await swipe(page, p.swap.from, p.swap.to);
+            await sleep(400);
+        }
+        // A win stores the next level's unlock ("Level" + number = 1).
+        await waitFor(page, () => Object.keys(window.m3Page.probe([]).prefs || {}).some((k) => /^Level\d+$/.test(k)), null, 30000);
+        const unlocks = Object.entries((await probe(page)).prefs).filter(([k]) => /^Level\d+$/.test(k));
+        await waitFor(page, () => !window.m3Page.storing, null, 5000);
+        const second = await openPage(context, site.url);
+        assert.equal(await second.evaluate(() => window.m3Page.saving), false);
+        assert.match(await second.evaluate(() => document.getElementById('notice').textContent), /without saving/);
+        await second.close();
+        await page.reload();
+        await page.waitForFunction(() => window.m3Page && window.m3Page.firstFrameMs, { timeout: 30000 });
+        const after = await probe(page);
+        for (const [key, value] of unlocks) assert.equal(after.prefs[key], value, key + ' is kept: ' + JSON.stringify(after.prefs));
+        assert.ok(unlocks.length > 0 && unlocks.every(([, v]) => v === 1));
+        assert.match(after.save || '', /"playerName":"Rui"/);
+        await context.close();
+    },
+
+    // A damaged data file gives the error message, not a blank canvas.
+    async brokenDataFileShowsTheMessage(browser, site) {
+        const context = await browser.createBrowserContext();
+        const page = await openPage(context, site.url + 'broken/');
+        const text = await page.evaluate(() => !document.getElementById('message').hidden && document.getElementById('message-text').textContent);
+        assert.ok(text, 'no message shows');
+        assert.match(text, /build\.json/);
+        await shoot(page, 'web-broken-data.png');
+        await context.close();
+    },
+
+    // The web build's save file for a record is, byte for byte, the one the desktop build
+    // writes (tests/web/save-record.txt, which a desktop test checks too): same text, same
+    // SHA-256, which is also node's (OpenSSL's) digest of the record with an empty hashValue.
+    async saveDigestMatchesTheDesktop(browser, site) {
+        const context = await browser.createBrowserContext();
+        const page = await openPage(context, site.url);
+        const text = await page.evaluate(() => Module.ccall('m3_save_text', 'string',
+            ['number', 'string', 'number', 'number', 'number'], [Module.game, 'Zoë ✓', 0.8, 0.25, 1]));
+        const record = JSON.parse(text);
+        const canonical = text.replace('"hashValue":"' + record.hashValue + '"', '"hashValue":""');
+        assert.equal(record.hashValue, crypto.createHash('sha256').update(canonical, 'utf8').digest('hex'));
+        const desktop = fs.readFileSync(new URL('./save-record.txt', import.meta.url), 'utf8').trim();
+        assert.equal(text, desktop);
+        await context.close();
+    },
+};
+
+const limits = { splashThenMainMenu: 60, touchReachesALevelAndSwapScores: 90, reloadKeepsNameAndUnlockedLevel: 180,
+    brokenDataFileShowsTheMessage: 45, saveDigestMatchesTheDesktop: 45 };
+
+const site = await serve(pageDir, refDir);
+const browser = await launch();
+let failed = 0;
+try {
+    for (const [name, test] of Object.entries(tests)) {
+        if (only && name !== only) continue;
+        const start = Date.now();
+        try {
+            await withTimeout(test(browser, site), limits[name] * 1000, name);
+            console.log('ok   ' + name + ' (' + ((Date.now() - start) / 1000).toFixed(1) + ' s)');
+        } catch (e) {
+            failed += 1;
+            console.log('FAIL ' + name + ': ' + (e.stack || e));
+            break;
+        }
+    }
+} finally {
+    await browser.close();
+    site.server.close();
+}
+process.exit(failed ? 1 : 0);
