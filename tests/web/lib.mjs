@@ -71,7 +71,9 @@ export async function launch(extraArgs = []) {
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'm3-chromium-'));
     const browser = await puppeteer.launch({ executablePath: chromiumPath, headless: true, args, userDataDir });
-    browser.on('disconnected', () => fs.rmSync(userDataDir, { recursive: true, force: true }));
+    browser.on('disconnected', () => {
+        try { fs.rmSync(userDataDir, { recursive: true, force: true, maxRetries: 5 }); } catch { /* Chromium's helpers may still write there; the folder is in the temporary folder */ }
+    });
     return browser;
 }
 

@@ -18,10 +18,14 @@ target_link_options(match3_web PRIVATE
     -sINITIAL_MEMORY=64MB
     -lidbfs.js
     -sEXPORTED_RUNTIME_METHODS=ccall
+    # SDL's sound code calls these library functions from its inline JavaScript (listed in a
+    # file: their names begin with a dollar sign, which the shell would expand).
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/tools/web/library-functions.json
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${M3_FONT_DIR}/DejaVuSans.ttf@${M3_FONT_DIR}/DejaVuSans.ttf"
     "SHELL:--preload-file ${M3_FONT_DIR}/DejaVuSans-Bold.ttf@${M3_FONT_DIR}/DejaVuSans-Bold.ttf")
-set_property(TARGET match3_web APPEND PROPERTY LINK_DEPENDS ${M3_WEB_ASSETS})
+set_property(TARGET match3_web APPEND PROPERTY LINK_DEPENDS ${M3_WEB_ASSETS}
+    ${CMAKE_SOURCE_DIR}/tools/web/library-functions.json)
 
 add_custom_target(match3_page ALL
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${M3_PAGE_FILES} ${M3_PAGE_DIR}

@@ -38,9 +38,13 @@ std::string ShortestFloatTextByPrintf(float value) {
     std::string fixed;
     if (exponent >= 0) {
         const size_t whole = static_cast<size_t>(exponent) + 1;
-        if (digits.size() <= whole)
-            fixed = digits + std::string(whole - digits.size(), '0');
-        else
+        if (digits.size() <= whole) {
+            // A whole number: written with all its exact digits (as to_chars does), which are as
+            // many as the short digits padded with zeros.
+            char exact[64];
+            std::snprintf(exact, sizeof exact, "%.0f", std::fabs(static_cast<double>(value)));
+            fixed = exact;
+        } else
             fixed = digits.substr(0, whole) + "." + digits.substr(whole);
     } else {
         fixed = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
