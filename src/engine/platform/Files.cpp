@@ -166,7 +166,13 @@ void TakeLock(World& world, DataFolderState& state) {
 std::string RandomPart() {
     static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char bytes[8] = {};
-    if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+#ifdef __EMSCRIPTEN__
+    // The web build's C library has no getrandom; getentropy draws from the browser's generator.
+    const bool drawn = ::getentropy(bytes, sizeof bytes) == 0;
+#else
+    const bool drawn = ::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof bytes);
+#endif
+    if (!drawn) {
         // No entropy yet (very early boot): the clock and the process still make names that
         // differ; O_EXCL makes a clash a retry, never a shared file.
         timespec now{};
