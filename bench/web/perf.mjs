@@ -10,7 +10,8 @@ import { launch, openPage, phone, pointOf, probe, serve, sleep, swipe, tap, wait
 
 const i = process.argv.indexOf('--page');
 const pageDir = path.resolve(i > 0 ? process.argv[i + 1] : 'build-web/page');
-const runs = 3;
+const r = process.argv.indexOf('--runs');
+const runs = r > 0 ? Number(process.argv[r + 1]) : 3;
 
 function gzipSize(file) {
     return zlib.gzipSync(fs.readFileSync(path.join(pageDir, file)), { level: 9 }).length;

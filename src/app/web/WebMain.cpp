@@ -6,6 +6,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -45,7 +47,8 @@ struct WebGame {
     std::unique_ptr<SdlRenderer> renderer;
     std::unique_ptr<SdlAudio> audio;
     SdlInput input;
-    double lastMs = 0;
+    FramePacer pacer;
+    double lastMs = 0, lastLookMs = 0;
     int frame = 0;
     std::string scene;      // the active scene the page was last told of
     SDL_Rect viewport{};    // the letterboxed game screen in canvas pixels
@@ -78,6 +81,12 @@ void ShowPageError(const std::string& text) {
         text.c_str());
 }
 
+// The page's frame: the browser calls it on every animation frame. While the picture changes,
+// input arrives or something animates, it steps the world, draws what changed and presents it.
+// Once nothing has moved for a few frames (the engine's FramePacer decides) it rests: the
+// callbacks then only look whether an event came or the world's next wake-up (or the sound's
+// next top-up) is due, and only then step the world through the time rested and look once
+// whether the picture changed.
 void Frame(void* arg) {
     WebGame& g = *static_cast<WebGame*>(arg);
     World& world = g.world;
@@ -89,16 +98,40 @@ void Frame(void* arg) {
     g.pixelRatio = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
     world.MakeCurrent();
     Screen::SetSize(viewport.w, viewport.h);
+    const double now = emscripten_performance_now();
+    const bool event = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+    if (g.pacer.Resting() && !event) {
+        const double rested = (now - g.lastMs) / 1000.0;
+        const double worldWait = g.pacer.RestSeconds(world);
+        const double wait = std::min(worldWait, g.audio->SecondsUntilTopUp());
+        const double halfFrame = 0.5 / 60.0;  // the callback that comes nearest to the wake-up
+        if (rested + halfFrame < wait) return;
+        const bool due = rested + halfFrame >= worldWait;
+        g.pacer.CatchUp(world, rested, due);
+        g.lastMs = now;
+        g.audio->Pump(world);
+        if (due || now - g.lastLookMs > 250) {
+            g.lastLookMs = now;
+            const bool changed = g.renderer->Draw(world);
+            if (changed) SDL_RenderPresent(g.sdl);
+            g.pacer.AfterRest(changed);
+        }
+        return;
+    }
+    if (event) g.pacer.Wake();
     EventSystem& events = EventSystem::Of(world);
     SDL_Event e;
-    while (SDL_PollEvent(&e)) g.input.Handle(e, events, viewport, g.window);
-    const double now = emscripten_performance_now();
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT) g.renderer->Invalidate();  // resized, shown again
+        g.input.Handle(e, events, viewport, g.window);
+    }
     const float dt = g.frame == 0 ? kFirstFrameTime : static_cast<float>((now - g.lastMs) / 1000.0);
     g.lastMs = now;
     world.Step(dt);
-    g.renderer->Draw(world);
-    SDL_RenderPresent(g.sdl);
+    const bool changed = g.renderer->Draw(world) || g.frame == 0;
+    if (changed) SDL_RenderPresent(g.sdl);
     g.audio->Pump(world);
+    g.pacer.AfterFrame(world, changed, event);
     if (++g.frame == 1)
         EM_ASM({
             if (Module["onFirstFrame"]) Module["onFirstFrame"]();
