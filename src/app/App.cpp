@@ -15,6 +15,7 @@
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/SdlWindowMode.h"
 #include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -123,7 +124,8 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
         SDL_StartTextInput();
         EventSystem& events = EventSystem::Of(world);
         FramePacer pacer;
-        bool fullscreen = false, quit = false;
+        SdlWindowMode windowMode(window);  // F11, with or without a window manager
+        bool quit = false;
         int frame = 0;
         double firstFrameMs = 0, frameMsTotal = 0;
         Clock::time_point last = Clock::now(), lastLook = last;
@@ -170,8 +172,7 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
                         quit = true;
                         break;
                     case SdlInput::Outcome::ToggleFullscreen:
-                        fullscreen = !fullscreen;
-                        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                        windowMode.Toggle();
                         break;
                     case SdlInput::Outcome::None:
                         break;
