@@ -590,32 +590,27 @@ void SdlRenderer::Run(const FrameList& f, size_t i) {
     }
 }
 
-void SdlRenderer::PushCopy(const Tex& t, const SDL_Rect& dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
-                           SDL_BlendMode blend) {
-    Cmd c;
-    c.kind = Cmd::Kind::Copy;
+SdlRenderer::Cmd& SdlRenderer::PushCopyCommand(Cmd::Kind kind, const Tex& t, uint8_t r, uint8_t g, uint8_t b,
+                                               uint8_t a, SDL_BlendMode blend) {
+    Cmd& c = next_.cmds.emplace_back();
+    c.kind = kind;
     c.texture = t.texture;
-    c.rect = dst;
     c.r = r;
     c.g = g;
     c.b = b;
     c.a = a;
     c.blend = blend;
-    next_.cmds.push_back(c);
+    return c;
+}
+
+void SdlRenderer::PushCopy(const Tex& t, const SDL_Rect& dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
+                           SDL_BlendMode blend) {
+    PushCopyCommand(Cmd::Kind::Copy, t, r, g, b, a, blend).rect = dst;
 }
 
 void SdlRenderer::PushCopyF(const Tex& t, const SDL_FRect& dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
                             SDL_BlendMode blend) {
-    Cmd c;
-    c.kind = Cmd::Kind::CopyF;
-    c.texture = t.texture;
-    c.frect = dst;
-    c.r = r;
-    c.g = g;
-    c.b = b;
-    c.a = a;
-    c.blend = blend;
-    next_.cmds.push_back(c);
+    PushCopyCommand(Cmd::Kind::CopyF, t, r, g, b, a, blend).frect = dst;
 }
 
 void SdlRenderer::PushFill(const SDL_FRect& dst, SDL_Color col) {

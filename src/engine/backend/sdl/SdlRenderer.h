@@ -169,6 +169,9 @@ class SdlRenderer {
     void PushCopyF(const Tex& t, const SDL_FRect& dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
                    SDL_BlendMode blend);
     void PushFill(const SDL_FRect& dst, SDL_Color c);
+    /// Appends a copy command of `kind` with everything but its destination set.
+    Cmd& PushCopyCommand(Cmd::Kind kind, const Tex& t, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
+                         SDL_BlendMode blend);
     static bool Same(const FrameList& a, size_t i, const FrameList& b, size_t j);
     /// The pixels a command can touch, in the viewport.
     static SDL_Rect Bounds(const FrameList& f, size_t i);
