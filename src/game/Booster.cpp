@@ -1,5 +1,7 @@
 #include "game/Booster.h"
 
+#include <string>
+
 #include "board/Board.h"
 #include "board/Tile.h"
 #include "engine/core/World.h"
@@ -8,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"
+#include "game/LevelGoal.h"
 
 using namespace engine;
 
@@ -20,6 +23,9 @@ void Booster::Reflect(Reflector& r) {
     r.Field("canvasGroups", canvasGroups);
     r.Field("boostEvent", boostEvent);
     r.Field("boostTime", boostTime);
+    r.Field("charges", charges);
+    r.Field("chargesBadge", chargesBadge);
+    r.Field("chargesText", chargesText);
     r.Method("EnableBooster", &Booster::EnableBooster);
     r.Method("ToggleBooster", &Booster::ToggleBooster);
     r.Method("RemoveOneGamePiece", &Booster::RemoveOneGamePiece);
@@ -35,9 +41,11 @@ void Booster::OnCreate() {
 
 void Booster::OnStart() {
     EnableBooster(false);
+    RefreshBadge();
 }
 
 void Booster::EnableBooster(bool state) {
+    if (IsUsedUp()) state = false;
     isEnabled = state;
     Ref<SceneObject>& active = ActiveBooster.Get();
     if (state) {
@@ -46,7 +54,9 @@ void Booster::EnableBooster(bool state) {
         if (Image* image = m_image.Get()) image->color = Color{1, 1, 1, 1};
     } else {
         if (active.Get() == &Object()) active = nullptr;
-        if (Image* image = m_image.Get()) image->color = Color{0.5f, 0.5f, 0.5f, 1};
+        // Used up: dimmer and half see-through, so it reads as spent rather than just disarmed.
+        if (Image* image = m_image.Get())
+            image->color = IsUsedUp() ? Color{0.35f, 0.35f, 0.35f, 0.5f} : Color{0.5f, 0.5f, 0.5f, 1};
     }
     if (Text* label = instructionsText.Get()) {
         label->Object().SetActive(static_cast<bool>(active));
@@ -93,7 +103,12 @@ void Booster::OnEndDrag(const PointerEvent&) {
     EnableCanvasGroups(true);
     if (m_board && m_board->isRefilling) return;
     if (!m_tileTarget) return;
+    m_effectApplied = false;
     boostEvent.Invoke();
+    if (m_effectApplied && charges > 0) {
+        --charges;
+        RefreshBadge();
+    }
     EnableBooster(false);
     m_tileTarget = nullptr;
     ActiveBooster.Get() = nullptr;
@@ -107,18 +122,36 @@ void Booster::MoveIconTo(Vec3 world) {
     }
 }
 
+void Booster::RefreshBadge() {
+    const bool limited = charges >= 0;
+    if (SceneObject* badge = chargesBadge.Get()) badge->SetActive(limited);
+    if (Text* label = chargesText.Get()) {
+        label->Object().SetActive(limited);
+        if (limited) label->text = std::to_string(charges);
+    }
+}
+
 void Booster::RemoveOneGamePiece() {
     Board* board = m_board.Get();
     Tile* tile = m_tileTarget.Get();
-    if (board && tile) board->ClearAndRefillBoard(tile->xIndex, tile->yIndex);
+    if (!board || !tile) return;
+    if (board->PieceAt(tile->xIndex, tile->yIndex)) m_effectApplied = true;
+    board->ClearAndRefillBoard(tile->xIndex, tile->yIndex);
 }
 
 void Booster::DropColorBomb() {
     Board* board = m_board.Get();
     Tile* tile = m_tileTarget.Get();
-    if (board && tile) board->MakeColorBombBooster(tile->xIndex, tile->yIndex);
+    if (!board || !tile) return;
+    if (board->PieceAt(tile->xIndex, tile->yIndex)) m_effectApplied = true;
+    board->MakeColorBombBooster(tile->xIndex, tile->yIndex);
 }
 
 void Booster::AddTime() {
-    GameManager::Instance()->AddTime(boostTime);
+    GameManager* game = GameManager::Instance();
+    if (!game) return;
+    // Only a level that counts time gains anything, so only there does the drop use a charge.
+    const int before = game->LevelGoal() ? game->LevelGoal()->timeLeft : 0;
+    game->AddTime(boostTime);
+    if (game->LevelGoal() && game->LevelGoal()->timeLeft != before) m_effectApplied = true;
 }

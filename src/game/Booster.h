@@ -2,7 +2,8 @@
 // Booster: an icon the player arms (its button calls ToggleBooster) and then drags over the board.
 // Released over a tile, it fires its event there, wired in the scene to one of its three effects:
 // remove one piece, drop a colour bomb, or add time. One booster at most is armed at a time; a
-// shared label tells the player what to do while one is.
+// shared label tells the player what to do while one is. A scene may give it a number of charges:
+// each drop whose effect acts uses one, and with none left it is greyed and cannot be armed.
 
 #include <string>
 #include <vector>
@@ -36,6 +37,11 @@ class Booster : public engine::Component {
     engine::Event boostEvent;
     /// Seconds added by AddTime.
     int boostTime = 15;
+    /// Uses left; unset or negative means unlimited. Only a drop whose effect acts uses one.
+    int charges = -1;
+    /// The badge on the icon, shown while the uses are limited, and its label showing what is left.
+    engine::Ref<engine::SceneObject> chargesBadge;
+    engine::Ref<engine::Text> chargesText;
 
     void Reflect(engine::Reflector& r) override;
     /// On creation: takes its image and rectangle, and the scene's board.
@@ -48,7 +54,8 @@ class Booster : public engine::Component {
     void OnDrag(const engine::PointerEvent& e) override;
     void OnEndDrag(const engine::PointerEvent& e) override;
 
-    /// Arms (white, the active booster, shows its instructions) or disarms (grey).
+    /// Arms (white, the active booster, shows its instructions) or disarms (grey). A booster
+    /// whose charges are used up stays disarmed and dimmed.
     void EnableBooster(bool state);
     /// Scene control (the icon's button): arms or disarms.
     void ToggleBooster();
@@ -60,6 +67,8 @@ class Booster : public engine::Component {
     void AddTime();
 
     Tile* TileTarget() const { return m_tileTarget.Get(); }
+    /// Whether the charges are limited and none is left.
+    bool IsUsedUp() const { return charges == 0; }
 
   private:
     bool CanDrag() const { return isEnabled && isDraggable && !isLocked; }
@@ -67,10 +76,14 @@ class Booster : public engine::Component {
     void EnableCanvasGroups(bool state);
     /// Puts the icon over a world point (its rectangle through the main camera).
     void MoveIconTo(engine::Vec3 world);
+    /// Shows the badge and its count while the charges are limited.
+    void RefreshBadge();
 
     engine::Ref<engine::Image> m_image;
     engine::Ref<engine::RectTransform> m_rectXform;
     engine::Vec3 m_startPosition;
     engine::Ref<Board> m_board;
     engine::Ref<Tile> m_tileTarget;
+    /// Set by an effect that acted during a drop, so that the drop uses a charge.
+    bool m_effectApplied = false;
 };

@@ -171,3 +171,87 @@ TEST_F(Boosters, AddTimeOnAMovesLevelHasNoEffect) {
     remover->AddTime();
     EXPECT_EQ(goal->timeLeft, before);
 }
+
+TEST_F(Boosters, UnsetChargesAreUnlimitedAndShowNoBadge) {
+    Make();
+    SceneObject* badge = world.CreateObject("Badge", &remover->Object());
+    remover->chargesBadge = Ref<SceneObject>(badge);
+    remover->OnStart();
+    EXPECT_FALSE(badge->ActiveSelf());
+    for (int use = 0; use < 3; ++use) {
+        remover->ToggleBooster();
+        ASSERT_TRUE(remover->isEnabled) << use;
+        DropAt(remover, ScreenOf(2, 2));
+        Settle();
+    }
+    EXPECT_EQ(remover->charges, -1);
+}
+
+TEST_F(Boosters, EachActingDropUsesOneChargeAndAnEmptyBoosterCannotBeArmed) {
+    Make();
+    SceneObject* badge = world.CreateObject("Badge", &remover->Object());
+    Text* count = world.CreateObject("Count", badge)->AddComponent<Text>();
+    remover->chargesBadge = Ref<SceneObject>(badge);
+    remover->chargesText = Ref<Text>(count);
+    remover->charges = 2;
+    remover->OnStart();
+    EXPECT_TRUE(badge->ActiveSelf());
+    EXPECT_EQ(count->text, "2");
+
+    // Drops that act on nothing keep the charge: outside the board, during a refill, on an
+    // empty cell.
+    remover->ToggleBooster();
+    DropAt(remover, Vec2{5, 5});
+    board->ClearAndRefillBoard(0, 4);
+    DropAt(remover, ScreenOf(3, 1));
+    Settle();
+    EXPECT_EQ(remover->charges, 2);
+    board->ClearPieceAt(1, 1);
+    DropAt(remover, ScreenOf(1, 1));
+    Settle();
+    EXPECT_EQ(remover->charges, 2);
+    EXPECT_EQ(count->text, "2");
+
+    for (const char* left : {"1", "0"}) {
+        remover->ToggleBooster();
+        ASSERT_TRUE(remover->isEnabled) << left;
+        DropAt(remover, ScreenOf(2, 2));
+        Settle();
+        EXPECT_EQ(count->text, left);
+    }
+    EXPECT_TRUE(remover->IsUsedUp());
+    EXPECT_TRUE(badge->ActiveSelf()) << "the badge shows the 0";
+    EXPECT_EQ(ImageColor(remover), Color(0.35f, 0.35f, 0.35f, 0.5f)) << "greyed, unlike a disarmed booster";
+
+    // Used up: neither its button nor arming in code makes it the active booster; another
+    // booster's armed state and label are left alone.
+    bomber->ToggleBooster();
+    remover->ToggleBooster();
+    remover->EnableBooster(true);
+    EXPECT_FALSE(remover->isEnabled);
+    EXPECT_TRUE(bomber->isEnabled);
+    EXPECT_EQ(Booster::ActiveBooster.Get().Get(), &bomber->Object());
+    EXPECT_TRUE(label->Object().ActiveSelf());
+    EXPECT_EQ(label->text, "drag to drop a colour bomb");
+    Ref<GamePiece> spared(board->PieceAt(4, 4));
+    DropAt(remover, ScreenOf(4, 4));
+    Settle();
+    EXPECT_TRUE(spared) << "an empty booster is not dragged";
+    EXPECT_EQ(remover->charges, 0);
+}
+
+TEST_F(Boosters, AddTimeUsesAChargeOnlyWhenTimeWasAdded) {
+    Make<LevelGoalTimed>(60);
+    Booster* clock = MakeBooster(world.FindObject("Canvas"), "Clock", "drag to add time");
+    clock->boostEvent.AddListener([clock] { clock->AddTime(); });
+    clock->charges = 1;
+    goal->timeLeft = 60;
+    clock->ToggleBooster();
+    DropAt(clock, ScreenOf(2, 2));  // the clock is full: nothing added
+    EXPECT_EQ(clock->charges, 1);
+    goal->timeLeft = 30;
+    clock->ToggleBooster();
+    DropAt(clock, ScreenOf(2, 2));
+    EXPECT_EQ(goal->timeLeft, 45);
+    EXPECT_EQ(clock->charges, 0);
+}

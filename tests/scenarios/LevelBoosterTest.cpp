@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "game/Booster.h"
 #include "game/GameManager.h"
 #include "game/LevelGoal.h"
@@ -106,4 +107,52 @@ TEST_F(LevelBoosters, AddTimeRefillsTheClockOnATimedLevelAndIsLockedOnAMoveLevel
     UseBooster("BoosterTime", 2, 2);
     EXPECT_EQ(clock->Object().Rect()->anchoredPosition, home) << "a locked booster is not dragged";
     EXPECT_EQ(game->LevelGoal()->movesLeft, 20);
+}
+
+TEST_F(LevelBoosters, ChargesCountDownOnTheBadgeAndComeBackWhenTheLevelIsPlayedAgain) {
+    Start("Level1");
+    auto* remover = world->FindObject("BoosterRemove")->GetComponent<Booster>();
+    const int charges = remover->charges;
+    ASSERT_GE(charges, 1);
+    auto* count = world->FindObject("BoosterRemoveCharges")->GetComponent<engine::Text>();
+    EXPECT_EQ(count->text, std::to_string(charges));
+    for (int left = charges - 1; left >= 0; --left) {
+        UseBooster("BoosterRemove", 3, 3);
+        for (int i = 0; i < 900 && !Settled(); ++i) world->Step(kFrame);
+        EXPECT_EQ(remover->charges, left);
+        EXPECT_EQ(count->text, std::to_string(left));
+    }
+    engine::Ref<GamePiece> spared(board->PieceAt(3, 3));
+    UseBooster("BoosterRemove", 3, 3);
+    world->StepFrames(30, kFrame);
+    EXPECT_FALSE(remover->isEnabled) << "a tap does not arm a booster with no charge left";
+    EXPECT_TRUE(spared);
+
+    Start("Level1");
+    remover = world->FindObject("BoosterRemove")->GetComponent<Booster>();
+    EXPECT_EQ(remover->charges, charges);
+    EXPECT_EQ(world->FindObject("BoosterRemoveCharges")->GetComponent<engine::Text>()->text,
+              std::to_string(charges));
+}
+
+TEST_F(LevelBoosters, EveryShippedLevelGivesItsUsableBoostersOneToThreeCharges) {
+    for (int n = 1; n <= 12; ++n) {
+        const std::string scene = "Level" + std::to_string(n);
+        Start(scene);
+        for (const char* name : {"BoosterRemove", "BoosterBomb", "BoosterTime"}) {
+            auto* booster = world->FindObject(name)->GetComponent<Booster>();
+            engine::SceneObject* badge = booster->chargesBadge.Get();
+            if (booster->isLocked) {
+                EXPECT_LT(booster->charges, 0) << scene << " " << name;
+                EXPECT_EQ(badge, nullptr) << scene << " " << name;
+                continue;
+            }
+            EXPECT_GE(booster->charges, 1) << scene << " " << name;
+            EXPECT_LE(booster->charges, 3) << scene << " " << name;
+            ASSERT_NE(badge, nullptr) << scene << " " << name;
+            EXPECT_TRUE(badge->ActiveInHierarchy()) << scene << " " << name;
+            ASSERT_NE(booster->chargesText.Get(), nullptr);
+            EXPECT_EQ(booster->chargesText->text, std::to_string(booster->charges)) << scene << " " << name;
+        }
+    }
 }

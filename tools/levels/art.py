@@ -260,6 +260,11 @@ def game_art():
         {"type": "line", "from": [54, 84], "to": [74, 84], "width": 7, "fill": "#1e2a66"},
         {"type": "line", "from": [74, 84], "to": [86, 92], "width": 7, "fill": "#1e2a66"},
         {"type": "ellipse", "center": [40, 30], "radii": [14, 7], "fill": "#ffffff", "opacity": 0.35}]}
+    # The booster's charge badge: a small red disc with a white rim, its count drawn over it.
+    s["hud_badge"] = {"size": [64, 64], "shapes": [
+        {"type": "circle", "center": [32, 34], "radius": 29, "fill": "#00000050"},
+        {"type": "circle", "radius": 28, "fill": {"from": "#ff6b6b", "to": "#c21d1d", "direction": "vertical"},
+         "outline": {"color": "#ffffff", "width": 4}}]}
     s["hud_hint"] = {"size": [128, 128], "shapes": [
         {"type": "circle", "radius": 54, "fill": {"from": "#fffbe0d0", "to": "#fff2a000", "direction": "radial"}, "soft": 8},
         {"type": "ring", "radius": 52, "width": 8, "fill": "#fff6c8", "soft": 2}]}

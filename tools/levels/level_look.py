@@ -105,6 +105,10 @@ def dress(scene, entry):
     for name, sprite_name in (("BoosterRemove", "hud_booster_remove"), ("BoosterBomb", "hud_booster_bomb"),
                               ("BoosterTime", "hud_booster_time")):
         set_sprite(find(objects, name), sprite_name)
+        count = find(objects, name + "Charges")
+        if count:
+            text_look(count, "#ffffff", "#5c0b0b")
+            component(count, "Text")["fields"]["bold"] = True
     text_look(find(objects, "Instructions"), "#ffffff", "#2a1450")
     set_sprite(find(objects, "PauseButton"), "hud_pause")
     find(objects, "PauseButton").pop("children", None)

@@ -77,6 +77,7 @@ def level(entry):
     hud_panels = [(nid(), nid(), nid()) for _ in range(max(1, len(collect)))]
     win_panels = [(nid(), nid(), nid()) for _ in range(max(1, len(collect)))]
     pause_button = nid()
+    badges = [(nid(), nid()) for _ in range(3)]
 
     colours = COLOURS[:entry.get("colours", 6)]
     suffix = "Time" if entry.get("timeBonus") else ""
@@ -124,12 +125,26 @@ def level(entry):
                      ("BoosterBomb", "ui_star", "drag over game piece to drop a colour bomb", "DropColorBomb", False),
                      ("BoosterTime", "ui_clock", "drag over the board to add 15 seconds" if timed else "extra time helps on timed levels only",
                       "AddTime", not timed)]
-    boosters_ui = [label("Instructions", "", 0, -700, 1000, 80, oid=instructions, size=40)] + [
-        {"id": b, "name": name, "components": [image(sp), rect(-250 + 250 * i, -840, 140, 140),
-            {"type": "Booster", "fields": {"instructionsText": {"id": instructions}, "instructions": text, "isLocked": locked,
-                "boostEvent": [call(b, "Booster", method)]}},
+    charges = list(entry.get("charges", ()))
+    if not timed and len(charges) > 2: charges[2] = None  # locked here: no count to show
+
+    def booster(i, b, name, sp, text, method, locked):
+        fields = {"instructionsText": {"id": instructions}, "instructions": text, "isLocked": locked,
+                  "boostEvent": [call(b, "Booster", method)]}
+        o = {"id": b, "name": name, "components": [image(sp), rect(-250 + 250 * i, -840, 140, 140),
+            {"type": "Booster", "fields": fields},
             {"type": "Button", "fields": {"onClick": [call(b, "Booster", "ToggleBooster")]}}]}
-        for i, (b, (name, sp, text, method, locked)) in enumerate(zip(boosters, booster_specs))]
+        if i < len(charges) and charges[i] is not None:
+            # The badge at the icon's top right shows the uses left; it lets taps through to the icon.
+            badge, count = badges[i]
+            fields.update({"charges": charges[i], "chargesBadge": {"id": badge}, "chargesText": {"id": count}})
+            o["children"] = [{"id": badge, "name": name + "Badge", "components": [image("hud_badge", raycastTarget=False),
+                                                                                  rect(52, 52, 60, 60)],
+                              "children": [label(name + "Charges", str(charges[i]), 0, 0, 60, 60, oid=count, size=38)]}]
+        return o
+
+    boosters_ui = [label("Instructions", "", 0, -700, 1000, 80, oid=instructions, size=40)] + [
+        booster(i, b, *spec) for i, (b, spec) in enumerate(zip(boosters, booster_specs))]
     # The pause panel: its control toggles the pause (time scale 0, the panel and its buttons
     # shown); Resume toggles it back, so it works however the level was started. While paused a
     # dimmed screen under the panel takes every press, so the board cannot be played.
