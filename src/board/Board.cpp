@@ -37,6 +37,9 @@ void Board::Reflect(engine::Reflector& r) {
     r.Field("fillYOffset", fillYOffset);
     r.Field("fillMoveTime", fillMoveTime);
     r.Field("clipPieces", clipPieces);
+    r.Field("tapToSwap", tapToSwap);
+    r.Field("selectionSprite", selectionSprite);
+    r.Field("selectionColor", selectionColor);
     r.Method("SetupBoard", &Board::SetupBoard);
     r.Method("TestDeadlock", &Board::TestDeadlock);
     r.Method("ShuffleBoard", &Board::ShuffleBoard);

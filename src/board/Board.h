@@ -15,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Sprite.h"
 
 class GamePiece;
 class Tile;
@@ -60,6 +61,12 @@ class Board : public engine::Component {
     /// When set, the pieces and bombs the board makes are drawn only inside its cells, so pieces
     /// dropping in from above never show over what lies around the board.
     bool clipPieces = false;
+    /// When set, a tap (press and release on one tile) selects its piece, drawn with
+    /// `selectionSprite`; a tap on a neighbour of the selected piece swaps the two, a tap on the
+    /// same piece clears the selection and a tap on any other moves it there. Drags are unchanged.
+    bool tapToSwap = false;
+    engine::AssetRef<engine::Sprite> selectionSprite;
+    engine::Color selectionColor{1, 1, 1, 1};
     /// True while the clear-and-refill cascade runs (read by the game manager and boosters).
     bool isRefilling = false;
     /// True while a swap is in progress.
@@ -127,8 +134,11 @@ class Board : public engine::Component {
     void ClickTile(Tile* tile);
     /// Entering a tile while pressed: a neighbour of the held tile becomes the target.
     void DragToTile(Tile* tile);
-    /// The release: swaps the held tile and the target when both are set.
+    /// The release: swaps the held tile and the target when both are set; with `tapToSwap`, a
+    /// release on the pressed tile alone is a tap on it.
     void ReleaseTile();
+    /// A tap on a tile with `tapToSwap`: selects, swaps with the selection, moves or clears it.
+    void TapTile(Tile* tile);
     bool IsNextTo(const Tile* start, const Tile* end) const;
     void SwitchTiles(Tile* clickedTile, Tile* targetTile);
     engine::SceneObject* DropBomb(int x, int y, engine::Vec2 swapDirection, const PieceList& gamePieces);
@@ -187,6 +197,10 @@ class Board : public engine::Component {
     int ScoreMultiplier() const { return m_scoreMultiplier; }
     Tile* ClickedTile() const { return m_clickedTile.Get(); }
     Tile* TargetTile() const { return m_targetTile.Get(); }
+    /// The tile a tap selected (with `tapToSwap`), or nullptr.
+    Tile* SelectedTile() const { return m_selectedTile.Get(); }
+    /// The marker drawn over the selected piece, or nullptr before the first selection.
+    engine::SceneObject* SelectionMarker() const { return m_selectionMarker.Get(); }
     engine::SceneObject* ClickedTileBomb() const { return m_clickedTileBomb.Get(); }
     engine::SceneObject* TargetTileBomb() const { return m_targetTileBomb.Get(); }
     ParticleManager* GetParticleManager() const;
@@ -221,6 +235,12 @@ class Board : public engine::Component {
     PieceGrid m_allGamePieces;
     engine::Ref<Tile> m_clickedTile;
     engine::Ref<Tile> m_targetTile;
+    // Tap to swap: the selected tile and its marker; whether the pointer has entered another tile
+    // since the press (then the release is no tap).
+    engine::Ref<Tile> m_selectedTile;
+    engine::Ref<engine::SceneObject> m_selectionMarker;
+    bool m_pointerLeftClickedTile = false;
+    void SelectTile(Tile* tile);
     bool m_playerInputEnabled = true;
     engine::Ref<ParticleManager> m_particleManager;
     int m_scoreMultiplier = 0;

@@ -7,20 +7,70 @@
 #include "board/Bomb.h"
 #include "board/Collectible.h"
 #include "board/Tile.h"
+#include "engine/core/World.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Instantiate.h"
 
 void Board::ClickTile(Tile* tile) {
-    if (!m_clickedTile) m_clickedTile = engine::Ref<Tile>(tile);
+    if (!m_clickedTile) {
+        m_clickedTile = engine::Ref<Tile>(tile);
+        m_pointerLeftClickedTile = false;
+    }
 }
 
 void Board::DragToTile(Tile* tile) {
+    if (m_clickedTile && tile && tile != m_clickedTile.Get()) m_pointerLeftClickedTile = true;
     if (m_clickedTile && tile && IsNextTo(tile, m_clickedTile.Get())) m_targetTile = engine::Ref<Tile>(tile);
 }
 
 void Board::ReleaseTile() {
-    if (m_clickedTile && m_targetTile) SwitchTiles(m_clickedTile.Get(), m_targetTile.Get());
+    if (m_clickedTile && m_targetTile) {
+        SwitchTiles(m_clickedTile.Get(), m_targetTile.Get());
+        // A drag made while a piece is selected takes the selection's place.
+        if (tapToSwap) SelectTile(nullptr);
+    } else if (tapToSwap && m_clickedTile && !m_pointerLeftClickedTile) {
+        TapTile(m_clickedTile.Get());
+    }
     m_clickedTile = nullptr;
     m_targetTile = nullptr;
+    m_pointerLeftClickedTile = false;
+}
+
+void Board::TapTile(Tile* tile) {
+    if (!tile || GameIsOver()) {
+        SelectTile(nullptr);
+        return;
+    }
+    Tile* selected = m_selectedTile.Get();
+    if (selected == tile) {
+        SelectTile(nullptr);
+    } else if (selected && IsNextTo(selected, tile)) {
+        SelectTile(nullptr);
+        SwitchTiles(selected, tile);
+    } else {
+        SelectTile(tile);
+    }
+}
+
+void Board::SelectTile(Tile* tile) {
+    m_selectedTile = engine::Ref<Tile>(tile);
+    if (!tile) {
+        if (auto* marker = m_selectionMarker.Get()) marker->SetActive(false);
+        return;
+    }
+    if (!m_selectionMarker) {
+        // Drawn over the pieces and under the move hint and the effects.
+        engine::SceneObject* marker = engine::World::Current().CreateObject("Selection", &Object());
+        auto* renderer = marker->AddComponent<engine::SpriteRenderer>();
+        renderer->sprite = selectionSprite;
+        renderer->color = selectionColor;
+        renderer->sortingOrder = 14;
+        m_selectionMarker = engine::Ref<engine::SceneObject>(marker);
+    }
+    engine::SceneObject* marker = m_selectionMarker.Get();
+    marker->SetPosition(Object().Position() +
+                        engine::Vec3(static_cast<float>(tile->xIndex), static_cast<float>(tile->yIndex), 0));
+    marker->SetActive(true);
 }
 
 bool Board::IsNextTo(const Tile* start, const Tile* end) const {

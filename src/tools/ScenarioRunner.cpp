@@ -67,6 +67,7 @@ const ScenarioRunner::StepKind ScenarioRunner::kKinds[] = {
     {"click", {}, &ScenarioRunner::Click},
     {"pointer", {"cell", "world", "screen"}, &ScenarioRunner::Pointer},
     {"swap", {}, &ScenarioRunner::Swap},
+    {"tap", {}, &ScenarioRunner::Tap},
     {"key", {}, &ScenarioRunner::Key},
     {"text", {}, &ScenarioRunner::Text},
     {"dump", {}, &ScenarioRunner::Dump},
@@ -341,6 +342,15 @@ void ScenarioRunner::Swap(const Json& step) {
     events.PointerMoveAtWorld(to);
     world_.Step(frameTime_);
     events.PointerUpAtWorld(to);
+    world_.Step(frameTime_);
+}
+
+void ScenarioRunner::Tap(const Json& step) {
+    const engine::Vec2 at = CellPoint(step["tap"]);
+    auto& events = engine::EventSystem::Of(world_);
+    events.PointerDownAtWorld(at);
+    world_.Step(frameTime_);
+    events.PointerUpAtWorld(at);
     world_.Step(frameTime_);
 }
 

@@ -77,6 +77,7 @@ class ScenarioRunner {
     void Click(const engine::Json& step);
     void Pointer(const engine::Json& step);
     void Swap(const engine::Json& step);
+    void Tap(const engine::Json& step);
     void Key(const engine::Json& step);
     void Text(const engine::Json& step);
     void Dump(const engine::Json& step);

@@ -250,6 +250,12 @@ OrderedJson StateDump::BoardState() const {
     out["inputEnabled"] = board->PlayerInputEnabled();
     out["isRefilling"] = board->isRefilling;
     out["isSwiping"] = board->isSwiping;
+    // Only boards that take taps have a selection to show.
+    if (board->tapToSwap) {
+        const Tile* selected = board->SelectedTile();
+        out["selected"] =
+            selected ? OrderedJson::array({selected->xIndex, selected->yIndex}) : OrderedJson(nullptr);
+    }
     return out;
 }
 

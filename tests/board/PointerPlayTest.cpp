@@ -2,6 +2,7 @@
 // others, release), with the reports a clear makes to the particle and sound managers, the
 // colour-bomb list, and the debug highlights.
 
+#include <optional>
 #include <set>
 
 #include "BoardFixture.h"
@@ -101,6 +102,61 @@ TEST_F(PointerPlay, GesturesMadeWithThePointer) {
             EXPECT_EQ(a->Object().Position(),
                       Vec3(static_cast<float>(from.first), static_cast<float>(from.second), 0));
             EXPECT_EQ(Score(), scoreBefore);
+        }
+        ExpectConsistentGrid();
+    }
+}
+
+// Tap to swap, on the one-swap board: (1,1) and (1,0) make the red line. Each case is a list of
+// gestures (a path of cells, as Gesture takes it); a one-cell path is a tap.
+TEST_F(PointerPlay, TapsSelectSwapMoveAndClearTheSelection) {
+    using Path = std::vector<Cell>;
+    struct Case {
+        const char* what;
+        bool tapToSwap;
+        std::vector<Path> gestures;
+        bool cleared;                  // the red line was cleared
+        std::optional<Cell> selected;  // the selection left at the end
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"a tap selects", true, {{{1, 1}}}, false, Cell{1, 1}},
+        {"a tap on a neighbour swaps the two", true, {{{1, 1}}, {{1, 0}}}, true, std::nullopt},
+        {"the neighbour tapped first, the piece second: the same swap", true, {{{1, 0}}, {{1, 1}}}, true, std::nullopt},
+        {"a second tap on the same piece clears the selection", true, {{{1, 1}}, {{1, 1}}}, false, std::nullopt},
+        {"a tap on a piece further away moves the selection", true, {{{1, 1}}, {{3, 3}}}, false, Cell{3, 3}},
+        {"a diagonal tap moves the selection", true, {{{1, 1}}, {{2, 0}}}, false, Cell{2, 0}},
+        {"moved, then a tap on the new one's neighbour swaps", true, {{{3, 3}}, {{1, 1}}, {{1, 0}}}, true, std::nullopt},
+        {"a drag while selected swaps by the drag and clears the selection", true, {{{3, 3}}, {{1, 1}, {1, 0}}}, true, std::nullopt},
+        {"press, wander onto another tile and back, release: no tap", true, {{{1, 1}, {3, 3}, {1, 1}}}, false, std::nullopt},
+        {"without tap to swap, two taps do nothing", false, {{{1, 1}}, {{1, 0}}}, false, std::nullopt},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rebuild(kOneSwap);
+        board->tapToSwap = c.tapToSwap;
+        std::vector<Ref<GamePiece>> line{RefAt({0, 0}), RefAt({1, 1}), RefAt({2, 0})};
+        for (const Path& g : c.gestures) Gesture(g);
+        Settle();
+        bool cleared = true;
+        for (auto& piece : line) cleared = cleared && !piece;
+        EXPECT_EQ(cleared, c.cleared);
+        Tile* selected = board->SelectedTile();
+        ASSERT_EQ(selected != nullptr, c.selected.has_value());
+        SceneObject* marker = board->SelectionMarker();
+        if (c.selected) {
+            EXPECT_EQ(Cell(selected->xIndex, selected->yIndex), *c.selected);
+            // The marker is drawn over the selected cell.
+            ASSERT_NE(marker, nullptr);
+            EXPECT_TRUE(marker->ActiveInHierarchy());
+            EXPECT_EQ(marker->Position(),
+                      Vec3(static_cast<float>(c.selected->first), static_cast<float>(c.selected->second), 0));
+        } else if (marker) {
+            EXPECT_FALSE(marker->ActiveInHierarchy());
+        }
+        if (!c.tapToSwap) {
+            EXPECT_EQ(marker, nullptr);
         }
         ExpectConsistentGrid();
     }

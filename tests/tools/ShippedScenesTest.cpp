@@ -57,3 +57,37 @@ TEST(ShippedScenes, AScriptWalksFromTheMainMenuIntoLevel1AndMakesASwap) {
     EXPECT_NE(dumps[0]["board"]["pieces"], board["pieces"]);
     for (const engine::Json& line : dumps[0]["log"]) EXPECT_EQ(line["level"], "info") << line.dump();
 }
+
+// The shipped levels take taps: the same best swap made as two taps is one move and scores, and
+// the board dump shows the selection the first tap made.
+TEST(ShippedScenes, TwoTapsOnLevel1SwapAsTheDragDoes) {
+    auto world = MakeToolWorld({});
+    std::ostringstream out;
+    ScenarioRunner runner(*world, out);
+    ASSERT_EQ(runner.RunFile(std::string(M3_SOURCE_DIR) + "/tests/tools/scripts/level1.json"),
+              ScenarioRunner::kOk)
+        << runner.Error();
+    std::vector<engine::Json> dumps = Lines(out.str());
+    ASSERT_EQ(dumps.size(), 2u);
+    const engine::Json board = dumps[1]["board"];
+    ASSERT_TRUE(board.contains("selected")) << board.dump();
+    EXPECT_TRUE(board["selected"].is_null());
+    const int moves = dumps[1]["game"]["movesLeft"].get<int>();
+    const auto best = MoveFinder::Best(BoardView::FromRows(board["pieces"].get<std::vector<std::string>>()));
+    ASSERT_TRUE(best);
+    auto cell = [](int x, int y) { return "[" + std::to_string(x) + ", " + std::to_string(y) + "]"; };
+    out.str("");
+    const std::string taps = "{\"steps\": [{\"tap\": " + cell(best->x1, best->y1) +
+                             "}, {\"dump\": [\"board\", \"game\"]}, {\"tap\": " + cell(best->x2, best->y2) +
+                             "}, {\"untilIdle\": 1200}, {\"dump\": [\"board\", \"game\", \"log\"]}]}";
+    ASSERT_EQ(runner.RunText(taps), ScenarioRunner::kOk) << runner.Error();
+    dumps = Lines(out.str());
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(dumps[0]["board"]["selected"], engine::Json::array({best->x1, best->y1}));
+    EXPECT_EQ(dumps[0]["game"]["movesLeft"], moves);
+    EXPECT_EQ(dumps[0]["board"]["pieces"], board["pieces"]);
+    EXPECT_TRUE(dumps[1]["board"]["selected"].is_null());
+    EXPECT_EQ(dumps[1]["game"]["movesLeft"], moves - 1);
+    EXPECT_GT(dumps[1]["game"]["score"].get<int>(), 0);
+    for (const engine::Json& line : dumps[1]["log"]) EXPECT_EQ(line["level"], "info") << line.dump();
+}

@@ -268,6 +268,10 @@ def game_art():
     s["hud_hint"] = {"size": [128, 128], "shapes": [
         {"type": "circle", "radius": 54, "fill": {"from": "#fffbe0d0", "to": "#fff2a000", "direction": "radial"}, "soft": 8},
         {"type": "ring", "radius": 52, "width": 8, "fill": "#fff6c8", "soft": 2}]}
+    # The ring around a piece a tap selected.
+    s["hud_select"] = {"size": [128, 128], "shapes": [
+        {"type": "circle", "radius": 60, "fill": {"from": "#ffffff60", "to": "#ffffff00", "direction": "radial"}, "soft": 6},
+        {"type": "ring", "radius": 56, "width": 9, "fill": "#ffffff", "outline": {"color": "#3b1f6e", "width": 3}}]}
     return s
 
 

@@ -83,7 +83,9 @@ def level(entry):
     suffix = "Time" if entry.get("timeBonus") else ""
     collectibles = entry.get("collectibles")
     # Pieces dropping in from above are drawn only once inside the cells (never over the HUD).
+    # A tap selects a piece and a tap on its neighbour swaps them, besides the drag.
     board_fields = {"width": width, "height": height, "borderSize": 1, "clipPieces": True,
+        "tapToSwap": True, "selectionSprite": "hud_select",
         "tileNormalPrefab": {"template": "TileNormal"}, "tileObstaclePrefab": {"template": "TileObstacle"},
         "gamePiecePrefabs": [{"template": "Piece" + c[0] + suffix} for c in colours],
         "rowBombPrefabs": [{"template": "RowBomb" + c[0]} for c in COLOURS],
