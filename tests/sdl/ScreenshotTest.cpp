@@ -1,6 +1,7 @@
 // Screenshots of the shipped scenes drawn by the software renderer at phone size (540 x 960):
 // a level in play (every piece on screen and not covered, the hint pulsing over a move, the
-// start window gone), the main menu, the win and lose windows, a mission card and the settings. With
+// start window gone), the main menu, the win and lose windows, a mission card, the settings and a
+// level with one- and two-hit tiles and the boosters' charge badges. With
 // M3_SCREENSHOT_DIR set the pictures are written there as PNG files (docs/screenshots holds the
 // shipped ones).
 
@@ -175,4 +176,13 @@ TEST_F(Screenshot, TheSettingsOfAFreshInstall) {
     LevelManagement::SettingsMenu::Open();
     test->Step(2);
     Shoot("settings");
+}
+
+TEST_F(Screenshot, BreakableTilesShowTheHitsTheyStillNeed) {
+    World& world = test->GetWorld();
+    ASSERT_TRUE(test->LoadScene("Level11"));  // one- and two-hit tiles side by side
+    test->Step(60);
+    world.FindObject("StartButton")->GetComponent<Button>()->Press();
+    test->StepSeconds(3);
+    Shoot("tiles");
 }

@@ -68,8 +68,21 @@ def tile(fill, outline, extra=()):
         {"type": "rect", "rect": [3, 3, 90, 90], "corner": 14, "fill": fill, "outline": outline}, *extra]}
 
 
-def crack(points, width=4):
-    return [{"type": "line", "from": a, "to": b, "width": width, "fill": "#e8f6ff"} for a, b in zip(points, points[1:])]
+def crack(points, width=4, color="#e8f6ff"):
+    return [{"type": "line", "from": a, "to": b, "width": width, "fill": color} for a, b in zip(points, points[1:])]
+
+
+def hit_pips(hits):
+    """Pips in each corner of a tile, one for each hit it still needs: one at the corner, or two
+    along its edges."""
+    spots = [[16, 16]] if hits == 1 else [[14, 26], [26, 14]]
+    pips = []
+    for fx in (False, True):
+        for fy in (False, True):
+            for x, y in spots:
+                pips.append({"type": "circle", "center": [96 - x if fx else x, 96 - y if fy else y], "radius": 6.5,
+                             "fill": "#ffffff", "outline": {"color": "#0b2d66", "width": 2.5}})
+    return pips
 
 
 def board_art():
@@ -116,14 +129,20 @@ def board_art():
         {"type": "line", "from": [48, 50], "to": [48, 88], "width": 4, "fill": "#2a2833"},
         {"type": "line", "from": [28, 8], "to": [28, 50], "width": 4, "fill": "#2a2833"},
         {"type": "line", "from": [68, 8], "to": [68, 50], "width": 4, "fill": "#2a2833"}]}
-    ice = {"from": "#d6f1ff", "to": "#7cc4ee", "direction": "vertical"}
-    sprites["tile_breakable1"] = tile(ice, {"color": "#ffffff", "width": 4}, [
-        {"type": "rect", "rect": [12, 10, 40, 12], "corner": 6, "fill": "#ffffff", "opacity": 0.5},
-        *crack([[30, 64], [44, 52], [58, 60], [72, 46]], 3)])
-    sprites["tile_breakable2"] = tile({"from": "#9fd8ff", "to": "#2f7fc4", "direction": "vertical"}, {"color": "#e8f6ff", "width": 6}, [
-        {"type": "rect", "rect": [14, 14, 68, 68], "corner": 10, "fill": None, "outline": {"color": "#e8f6ff", "width": 4}},
-        {"type": "rect", "rect": [20, 20, 34, 10], "corner": 5, "fill": "#ffffff", "opacity": 0.55},
-        *crack([[26, 40], [40, 50], [36, 66]], 3), *crack([[62, 34], [56, 52], [70, 64]], 3)])
+    # Breakable tiles show the hits they still need in their four corners (a piece covers the
+    # middle): the one-hit ice is pale and cracked out to its corners with one pip in each; the
+    # two-hit ice is deep blue, bound by white corner brackets with two pips in each. They read
+    # apart by shape as well as by colour.
+    ice = {"from": "#e6f7ff", "to": "#9fd4f2", "direction": "vertical"}
+    cracks = [[[48, 48], [30, 34], [10, 12]], [[48, 48], [64, 30], [86, 10]], [[48, 48], [34, 64], [12, 86]],
+              [[48, 48], [66, 62], [86, 86]]]
+    sprites["tile_breakable1"] = tile(ice, {"color": "#ffffff", "width": 3}, [
+        *[line for c in cracks for line in crack(c, 3, "#3d7fb0")], *hit_pips(1)])
+    deep = {"from": "#6fbdf5", "to": "#1f5fa8", "direction": "vertical"}
+    brackets = [{"type": "line", "from": a, "to": b, "width": 6, "fill": "#ffffff"}
+                for cx, cy, dx, dy in ((6, 6, 1, 1), (90, 6, -1, 1), (6, 90, 1, -1), (90, 90, -1, -1))
+                for a, b in (([cx, cy], [cx + 30 * dx, cy]), ([cx, cy], [cx, cy + 30 * dy]))]
+    sprites["tile_breakable2"] = tile(deep, {"color": "#0b2d66", "width": 4}, [*brackets, *hit_pips(2)])
     sprites["board_bg"] = {"size": [64, 64], "shapes": [{"type": "rect", "fill": {"from": "#1b2340", "to": "#0d1122", "direction": "vertical"}}]}
     return sprites
 
