@@ -10,7 +10,9 @@
 #include "engine/audio/SoundArt.h"
 #include "engine/backend/headless/EngineSystems.h"
 #include "engine/core/World.h"
+#include "engine/platform/ArtFolder.h"
 #include "engine/render/SpriteArt.h"
+#include "engine/testing/TempFolder.h"
 
 using namespace engine;
 
@@ -249,4 +251,52 @@ TEST(AssetLoaders, TheShippedArtAndSoundFilesLoadWithoutMessages) {
     for (const auto& line : world.Logs().Lines()) ADD_FAILURE() << line.text;
     for (const auto& name : sprites.SpriteNames())
         EXPECT_FALSE(sprites.MakeSprite(name)->Pixels().empty()) << name;
+}
+
+// Worlds share a folder's parsed art while its files read the same: each world still gets the
+// parse's messages, a changed file (even to the same size) is parsed again, and a sprite's
+// pixels belong to the world that made it.
+TEST(AssetLoaders, WorldsShareAFoldersParseWhileItsFilesStayTheSame) {
+    test::TempFolder dir;
+    dir.Write("sprites/a.json", R"({"tile": {"size": [8, 8]}, "tile2": {"size": [4, 4]}})");
+    dir.Write("sprites/b.json", R"({"tile": {"size": [9, 9]}})");  // defined again: a warning
+    dir.Write("sounds/a.json", R"({"beep": {"duration": 0.5}})");
+    struct Seen {
+        int width = 0;
+        float length = 0;
+        std::vector<std::string> lines;
+        bool pixelsAtFirst = false;
+    };
+    auto look = [&] {
+        World world;
+        world.Logs().SetEcho(false);
+        UseAssetsFolder(world, dir.Path());
+        Seen seen;
+        auto tile = world.GetAssets().Get<Sprite>("tile");
+        seen.width = tile ? tile->width : 0;
+        seen.pixelsAtFirst = tile && !tile->pixels.empty();
+        if (tile) tile->Pixels();
+        seen.length = world.GetAssets().Get<AudioClip>("beep")->Length();
+        for (const auto& line : world.Logs().Lines()) seen.lines.push_back(line.text);
+        return seen;
+    };
+    const size_t before = SharedArtFolders::Parses();
+    const Seen first = look();
+    EXPECT_EQ(SharedArtFolders::Parses(), before + 2);  // sprites and sounds
+    EXPECT_EQ(first.width, 8);
+    ASSERT_EQ(first.lines.size(), 1u);
+    EXPECT_NE(first.lines[0].find("'tile' in assets/sprites/b.json is defined again"), std::string::npos);
+
+    const Seen second = look();
+    EXPECT_EQ(SharedArtFolders::Parses(), before + 2);  // shared
+    EXPECT_EQ(second.width, 8);
+    EXPECT_EQ(second.lines, first.lines);
+    EXPECT_FALSE(second.pixelsAtFirst);  // the first world's rasterising stayed with its sprite
+    EXPECT_FLOAT_EQ(second.length, 0.5f);
+
+    dir.Write("sprites/a.json", R"({"tile": {"size": [7, 7]}, "tile2": {"size": [4, 4]}})");  // same size
+    const Seen third = look();
+    EXPECT_EQ(SharedArtFolders::Parses(), before + 3);  // the sprites again; the sounds shared
+    EXPECT_EQ(third.width, 7);
+    EXPECT_EQ(third.lines, first.lines);
 }

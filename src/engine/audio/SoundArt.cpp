@@ -300,7 +300,7 @@ bool SoundArt::AddDescription(const std::string& name, const Json& d, const std:
             throw std::runtime_error("the clip renders " + std::to_string(std::lround(work)) +
                                      " s of notes (every part and every note of a chord); at most " +
                                      std::to_string(static_cast<int>(kMaxRenderSeconds)));
-        clips_[name] = {d, source, LengthOf(d)};
+        clips_[name] = {std::make_shared<const Json>(d), source, LengthOf(d)};
         return true;
     } catch (const std::exception& e) {
         Log::Error(where + ": " + e.what() + "; the clip is missing");
@@ -315,9 +315,9 @@ std::shared_ptr<AudioClip> SoundArt::MakeClip(const std::string& name) const {
     clip->name = name;
     clip->sampleRate = kSampleRate;
     clip->length = it->second.length;
-    Json copy = it->second.description;
+    std::shared_ptr<const Json> copy = it->second.description;
     const uint32_t seed = Hash(name);
-    clip->synthesise = [copy, seed](AudioClip& c) { Synthesise(copy, seed, c); };
+    clip->synthesise = [copy, seed](AudioClip& c) { Synthesise(*copy, seed, c); };
     return clip;
 }
 
@@ -355,12 +355,13 @@ void SoundArt::Synthesise(const Json& d, uint32_t seed, AudioClip& clip) {
 }
 
 void RegisterAudioAssets(Assets& assets, const std::string& soundsFolder) {
-    auto art = std::make_shared<std::shared_ptr<SoundArt>>();
+    auto art = std::make_shared<std::shared_ptr<const SoundArt>>();
     assets.SetLoader<AudioClip>([art, soundsFolder](const std::string& name) -> std::shared_ptr<Asset> {
-        if (!*art) {
-            *art = std::make_shared<SoundArt>();
-            (*art)->LoadFolder(soundsFolder);
-        }
+        if (!*art)
+            *art = SharedArtFolders::Get<SoundArt>(
+                soundsFolder, "sounds", [](SoundArt& a, const std::string& text, const std::string& source) {
+                    a.LoadText(text, source);
+                });
         return (*art)->MakeClip(name);
     });
 }

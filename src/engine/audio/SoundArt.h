@@ -43,14 +43,15 @@ class SoundArt {
 
   private:
     struct Entry {
-        Json description;
+        std::shared_ptr<const Json> description;  // shared with the clips made from it
         std::string source;
         float length = 0;
     };
     std::map<std::string, Entry> clips_;
 };
 
-/// Registers the audio clip loader on a world's assets (clips from `soundsFolder`, read on first use).
+/// Registers the audio clip loader on a world's assets (clips from `soundsFolder`, read on first
+/// use, and shared with other worlds that read the same files: see SharedArtFolders).
 void RegisterAudioAssets(Assets& assets, const std::string& soundsFolder);
 
 }  // namespace engine

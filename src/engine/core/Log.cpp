@@ -22,6 +22,7 @@ void LogSink::Write(LogLevel level, std::string text) {
     if (echo_) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), text.c_str());
     if (lines_.size() >= limit_) lines_.erase(lines_.begin(), lines_.begin() + static_cast<long>(limit_ / 2));
     lines_.push_back({level, std::move(text)});
+    ++written_;
 }
 
 int LogSink::Count(const std::string& text) const {

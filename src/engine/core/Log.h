@@ -22,6 +22,8 @@ class LogSink {
     void Write(LogLevel level, std::string text);
     const std::vector<LogLine>& Lines() const { return lines_; }
     void Clear() { lines_.clear(); }
+    /// Lines written since the sink was made, counting those dropped since.
+    size_t Written() const { return written_; }
     /// How many lines hold exactly this text (at any level).
     int Count(const std::string& text) const;
     /// Whether any line contains this text.
@@ -34,6 +36,7 @@ class LogSink {
     std::vector<LogLine> lines_;
     bool echo_ = true;
     size_t limit_ = 100000;
+    size_t written_ = 0;
 };
 
 namespace Log {

@@ -383,7 +383,7 @@ bool SpriteArt::AddDescription(const std::string& name, const Json& d, const std
                        ": 'material' must be {\"texture\": name, \"color\": colour, \"additive\": bool}");
             return false;
         }
-        materials_[name] = {m, source};
+        materials_[name] = {std::make_shared<const Json>(m), source};
         return true;
     }
     if (!d.contains("size") || !d["size"].is_array() || d["size"].size() != 2 ||
@@ -445,7 +445,7 @@ bool SpriteArt::AddDescription(const std::string& name, const Json& d, const std
         Log::Error(where + ": 'pivot' must be [x, y]");
         return false;
     }
-    sprites_[name] = {std::move(checked), source, w, h};
+    sprites_[name] = {std::make_shared<const Json>(std::move(checked)), source, w, h};
     return true;
 }
 
@@ -456,10 +456,10 @@ std::shared_ptr<Sprite> SpriteArt::MakeSprite(const std::string& name) const {
     sprite->name = name;
     sprite->width = it->second.width;
     sprite->height = it->second.height;
-    const Json& d = it->second.description;
+    const Json& d = *it->second.description;
     sprite->pixelsPerUnit = d.value("pixelsPerUnit", 100.0f);
     if (d.contains("pivot")) sprite->pivot = {d["pivot"][0].get<float>(), d["pivot"][1].get<float>()};
-    auto copy = std::make_shared<const Json>(d);
+    std::shared_ptr<const Json> copy = it->second.description;
     sprite->rasterise = [copy](Sprite& s) { Rasterise(*copy, s); };
     const int w = it->second.width, h = it->second.height;
     sprite->rasteriseAt = [copy, w, h](int ow, int oh, std::vector<uint32_t>& out) {
@@ -476,7 +476,7 @@ std::vector<std::string> SpriteArt::SpriteNames() const {
 
 const Json* SpriteArt::MaterialDescription(const std::string& name) const {
     auto it = materials_.find(name);
-    return it == materials_.end() ? nullptr : &it->second.description;
+    return it == materials_.end() ? nullptr : it->second.description.get();
 }
 
 void SpriteArt::Rasterise(const Json& d, Sprite& sprite) {
@@ -610,20 +610,21 @@ std::string FontFolder() {
 }
 
 void RegisterRenderAssets(Assets& assets, const std::string& spritesFolder) {
-    // Read lazily, once per world: most tests never touch art.
-    auto art = std::make_shared<std::shared_ptr<SpriteArt>>();
-    auto library = [art, spritesFolder]() -> SpriteArt& {
-        if (!*art) {
-            *art = std::make_shared<SpriteArt>();
-            (*art)->LoadFolder(spritesFolder);
-        }
+    // Read lazily, once per world (most tests never touch art); parsed once per process.
+    auto art = std::make_shared<std::shared_ptr<const SpriteArt>>();
+    auto library = [art, spritesFolder]() -> const SpriteArt& {
+        if (!*art)
+            *art =
+                SharedArtFolders::Get<SpriteArt>(spritesFolder, "sprites",
+                                                 [](SpriteArt& a, const std::string& text,
+                                                    const std::string& source) { a.LoadText(text, source); });
         return **art;
     };
     assets.SetLoader<Sprite>(
         [library](const std::string& name) -> std::shared_ptr<Asset> { return library().MakeSprite(name); });
     Assets* owner = &assets;
     assets.SetLoader<Material>([library, owner](const std::string& name) -> std::shared_ptr<Asset> {
-        SpriteArt& lib = library();
+        const SpriteArt& lib = library();
         auto material = std::make_shared<Material>();
         if (const Json* m = lib.MaterialDescription(name)) {
             if (m->contains("color")) SpriteArt::ParseColor((*m)["color"], material->color);

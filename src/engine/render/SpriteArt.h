@@ -53,7 +53,7 @@ class SpriteArt {
 
   private:
     struct Entry {
-        Json description;
+        std::shared_ptr<const Json> description;  // shared with the sprites made from it
         std::string source;
         int width = 0, height = 0;
     };
@@ -62,7 +62,8 @@ class SpriteArt {
 };
 
 /// Registers loaders for sprites, materials and fonts on a world's assets. Sprites and materials
-/// come from `spritesFolder` (read on first use); fonts are the DejaVu family ("Default" is
+/// come from `spritesFolder` (read on first use, and shared with other worlds that read the same
+/// files: see SharedArtFolders); fonts are the DejaVu family ("Default" is
 /// DejaVuSans). A material name that is only a sprite gives a white material with that texture.
 void RegisterRenderAssets(Assets& assets, const std::string& spritesFolder);
 
