@@ -121,7 +121,7 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
         SdlRenderer renderer(sdl);
         SdlAudio audio;
         SdlInput input;
-        SDL_StartTextInput();
+        SdlInput::FollowTextFocus();  // off until a text field takes focus
         EventSystem& events = EventSystem::Of(world);
         FramePacer pacer;
         SdlWindowMode windowMode(window);  // F11, with or without a window manager
@@ -142,6 +142,7 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
                 const bool due = wait >= worldWait;
                 world.MakeCurrent();
                 pacer.CatchUp(world, std::chrono::duration<double>(now - last).count(), due && !event);
+                SdlInput::FollowTextFocus();
                 last = now;
                 audio.Pump(world);
                 if (event) {
@@ -183,6 +184,7 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
             last = now;
             const Clock::time_point frameStart = Clock::now();
             world.Step(frame == 0 ? kHeadlessFrameTime : dt);
+            SdlInput::FollowTextFocus();
             ++frame;
             const bool lastFrame = o.frames && frame >= *o.frames;
             // Drawn and presented only when the picture changed (the last frame of --frames
@@ -208,7 +210,7 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
                 "match3: first frame presented %.1f ms after start; %d frames, %.2f ms a frame; peak "
                 "memory %.1f MB\n",
                 firstFrameMs, frame, frame ? frameMsTotal / frame : 0.0, PeakMegabytes());
-        SDL_StopTextInput();
+        if (SDL_IsTextInputActive()) SDL_StopTextInput();
     }
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);

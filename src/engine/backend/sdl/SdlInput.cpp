@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlInput.h"
 
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 
 namespace engine {
 
@@ -126,6 +127,15 @@ SdlInput::Outcome SdlInput::Handle(const SDL_Event& e, EventSystem& events, cons
         default:
             return Outcome::None;
     }
+}
+
+void SdlInput::FollowTextFocus() {
+    const bool wanted = FocusedInputField() != nullptr;
+    if (wanted == (SDL_IsTextInputActive() == SDL_TRUE)) return;
+    if (wanted)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 }  // namespace engine
