@@ -20,6 +20,7 @@
 class GamePiece;
 class Tile;
 class ParticleManager;
+class ClearFeedback;
 
 class Board : public engine::Component {
   public:
@@ -227,6 +228,8 @@ class Board : public engine::Component {
     void ClearPieceFX(int x, int y);
     void BombFX(int x, int y);
     void BreakTileFX(int breakableValue, int x, int y);
+    /// Tells the scene's clear feedback (when it has one) what one clearing pass took.
+    void ReportPass(const PieceList& cleared, int bonus, bool bombWentOff);
     void FindParticleManager();
 
     engine::Ref<engine::SceneObject> m_clickedTileBomb;
@@ -243,6 +246,7 @@ class Board : public engine::Component {
     void SelectTile(Tile* tile);
     bool m_playerInputEnabled = true;
     engine::Ref<ParticleManager> m_particleManager;
+    engine::Ref<ClearFeedback> m_clearFeedback;
     int m_scoreMultiplier = 0;
     // Cascades running now: the shuffle starts one beside the cascade that ran it, and input
     // comes back only when the last of them ends.

@@ -132,6 +132,7 @@ void Board::ActivateBomb(engine::SceneObject* bomb) {
 
 void Board::ClearPieceAt(const PieceList& gamePieces, const PieceList& bombedPieces) {
     const int bonus = gamePieces.size() >= 4 ? 20 : 0;
+    ReportPass(gamePieces, bonus, !bombedPieces.empty());
     PieceScan blasted;
     blasted.MarkAll(bombedPieces);
     for (const PieceRef& entry : gamePieces) {

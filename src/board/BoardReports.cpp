@@ -3,10 +3,12 @@
 // each effect is skipped when the scene has none.
 
 #include "board/Board.h"
+#include "board/Bomb.h"
 #include "board/GamePiece.h"
 #include "engine/core/World.h"
 #include "game/GameManager.h"
 #include "game/TimeBonus.h"
+#include "presentation/ClearFeedback.h"
 #include "presentation/ParticleManager.h"
 #include "presentation/SoundManager.h"
 
@@ -48,6 +50,21 @@ void Board::FindParticleManager() {
     engine::SceneObject* tagged = engine::World::Current().FindWithTag(ParticleManager::kTag);
     m_particleManager =
         engine::Ref<ParticleManager>(tagged ? tagged->GetComponent<ParticleManager>() : nullptr);
+    m_clearFeedback = engine::Ref<ClearFeedback>(engine::World::Current().FindObjectOfType<ClearFeedback>());
+}
+
+void Board::ReportPass(const PieceList& cleared, int bonus, bool bombWentOff) {
+    ClearFeedback* feedback = m_clearFeedback.Get();
+    if (!feedback) return;
+    std::vector<ClearFeedback::ClearedPiece> pieces;
+    for (const PieceRef& entry : cleared) {
+        const GamePiece* piece = entry.Get();
+        if (!piece) continue;
+        // The points ScorePoints adds for the piece.
+        pieces.push_back({piece->xIndex, piece->yIndex, piece->scoreValue * m_scoreMultiplier + bonus});
+        bombWentOff = bombWentOff || piece->Object().GetComponent<Bomb>() != nullptr;
+    }
+    feedback->PiecesCleared(pieces, m_scoreMultiplier, bombWentOff, Object().Position());
 }
 
 ParticleManager* Board::GetParticleManager() const {

@@ -1,6 +1,7 @@
 #include "menus/SettingsMenu.h"
 
 #include "engine/core/World.h"
+#include "engine/platform/Prefs.h"
 #include "engine/reflect/Reflect.h"
 
 namespace LevelManagement {
@@ -12,6 +13,7 @@ void SettingsMenu::OnCreate() {
 
 void SettingsMenu::OnStart() {
     LoadData();
+    ShowReduceMotion();
 }
 
 void SettingsMenu::Reflect(engine::Reflector& r) {
@@ -19,10 +21,12 @@ void SettingsMenu::Reflect(engine::Reflector& r) {
     r.Field("_masterVolumeSlider", _masterVolumeSlider);
     r.Field("_sfxVolumeSlider", _sfxVolumeSlider);
     r.Field("_musicVolumeSlider", _musicVolumeSlider);
+    r.Field("_reduceMotionText", _reduceMotionText);
     r.Method("LoadData", &SettingsMenu::LoadData);
     r.Method("OnMasterVolumeChanged", &SettingsMenu::OnMasterVolumeChanged);
     r.Method("OnSFXVolumeChanged", &SettingsMenu::OnSFXVolumeChanged);
     r.Method("OnMusicVolumeChanged", &SettingsMenu::OnMusicVolumeChanged);
+    r.Method("ToggleReduceMotion", &SettingsMenu::ToggleReduceMotion);
 }
 
 void SettingsMenu::LoadData() {
@@ -43,6 +47,17 @@ void SettingsMenu::OnSFXVolumeChanged(float volume) {
 
 void SettingsMenu::OnMusicVolumeChanged(float volume) {
     if (_dataManager) _dataManager->SetMusicVolume(volume);
+}
+
+void SettingsMenu::ToggleReduceMotion() {
+    engine::Prefs::SetInt(kReduceMotionKey, engine::Prefs::GetInt(kReduceMotionKey, 0) != 0 ? 0 : 1);
+    ShowReduceMotion();
+}
+
+void SettingsMenu::ShowReduceMotion() {
+    if (engine::Text* label = _reduceMotionText.Get())
+        label->text =
+            engine::Prefs::GetInt(kReduceMotionKey, 0) != 0 ? "Reduce motion: On" : "Reduce motion: Off";
 }
 
 void SettingsMenu::OnBackPressed() {

@@ -4,6 +4,7 @@
 
 #include "presentation/AudioManager.h"
 #include "presentation/BackKeyButton.h"
+#include "presentation/ClearFeedback.h"
 #include "presentation/CollectionGoalPanel.h"
 #include "presentation/MessageWindow.h"
 #include "presentation/MessageWindow1.h"
@@ -30,4 +31,5 @@ void RegisterPresentationTypes(engine::TypeRegistry& registry) {
     registry.Add<MoveHint>("MoveHint");
     registry.Add<WinStars>("WinStars");
     registry.Add<BackKeyButton>("BackKeyButton");
+    registry.Add<ClearFeedback>("ClearFeedback");
 }

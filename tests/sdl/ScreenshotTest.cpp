@@ -1,7 +1,8 @@
 // Screenshots of the shipped scenes drawn by the software renderer at phone size (540 x 960):
 // a level in play (every piece on screen and not covered, the hint pulsing over a move, the
 // start window gone), the main menu, the win and lose windows, a mission card, the settings and a
-// level with one- and two-hit tiles and the boosters' charge badges. With
+// level with one- and two-hit tiles and the boosters' charge badges, and a cascade with its score
+// pop-ups and callout. With
 // M3_SCREENSHOT_DIR set the pictures are written there as PNG files (docs/screenshots holds the
 // shipped ones).
 
@@ -26,6 +27,7 @@
 #include "menus/LevelSelectMenu.h"
 #include "menus/SettingsMenu.h"
 #include "presentation/MoveHint.h"
+#include "tools/Bot.h"
 #include "tools/BotGame.h"
 
 using namespace engine;
@@ -185,4 +187,23 @@ TEST_F(Screenshot, BreakableTilesShowTheHitsTheyStillNeed) {
     world.FindObject("StartButton")->GetComponent<Button>()->Press();
     test->StepSeconds(3);
     Shoot("tiles");
+}
+
+// A level during a cascade: the score pop-ups over the cleared lines and the multiplier's callout.
+TEST_F(Screenshot, AScorePopupAndACascadeCallout) {
+    World& world = test->GetWorld();
+    ASSERT_TRUE(test->LoadScene("Level1"));
+    test->Step(60);
+    world.FindObject("StartButton")->GetComponent<Button>()->Press();
+    Bot bot(world);
+    bool shown = false;
+    for (int i = 0; i < 20000 && !shown && !bot.Done(); ++i) {
+        bot.Update();
+        test->Step(1);
+        // A callout a few frames old, with its pop-ups still showing.
+        SceneObject* callout = world.FindObject("CascadeCallout");
+        shown = callout && world.FindObject("ScorePopup") && callout->GetComponent<Text>()->fontSize > 120;
+    }
+    ASSERT_TRUE(shown);
+    Shoot("feedback");
 }

@@ -155,5 +155,10 @@ def dress(scene, entry):
     # The hint: after five idle seconds one available move pulses.
     world.append({"name": "MoveHint", "components": [{"type": "MoveHint", "fields": {
         "board": {"id": find(objects, "Board")["id"]}, "sprite": "hud_hint", "delay": 5}}]})
+    # Feedback on clears: score pop-ups and cascade callouts on a layer over the board (under the
+    # fader and the windows), and a short shake of the camera on a bomb's blast.
+    canvas["children"].insert(canvas["children"].index(fader), {"id": 4950, "name": "FeedbackLayer", "components": [
+        rect(0, 0, 1080, 1920)]})
+    world.append({"name": "ClearFeedback", "components": [{"type": "ClearFeedback", "fields": {"layer": {"id": 4950}}}]})
     objects[1:1] = world
     return scene
