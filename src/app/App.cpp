@@ -154,7 +154,7 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
                     lastLook = now;
                     const bool changed = renderer.Draw(world);
                     if (changed) SDL_RenderPresent(sdl);
-                    pacer.AfterRest(changed);
+                    pacer.AfterRest(changed && !renderer.OnlyPacedChanged());
                 }
                 continue;
             }
@@ -197,7 +197,9 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
             if (frame == 1) firstFrameMs = MsSince(start);
             if (lastFrame) break;
             // --frames counts frames at the full rate: a timed run never rests.
-            pacer.AfterFrame(world, changed || o.frames.has_value(), hadInput);
+            // Sprites that ask for their own wake-ups (a pulsing hint) do not keep it awake.
+            pacer.AfterFrame(world, (changed && !renderer.OnlyPacedChanged()) || o.frames.has_value(),
+                             hadInput);
             // Without vertical sync, keep to 60 frames a second rather than spin.
             if (!vsync || !changed) {
                 const double spent = MsSince(now);

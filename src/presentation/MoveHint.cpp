@@ -21,6 +21,7 @@ void MoveHint::Reflect(Reflector& r) {
     r.Field("pulsePeriod", pulsePeriod);
     r.Field("sprite", sprite);
     r.Field("color", color);
+    r.Field("drawInterval", drawInterval);
     r.Field("sortingOrder", sortingOrder);
 }
 
@@ -30,6 +31,7 @@ void MoveHint::OnStart() {
         auto* renderer = glow->AddComponent<SpriteRenderer>();
         renderer->sprite = sprite;
         renderer->sortingOrder = sortingOrder;
+        renderer->pacedByOwner = true;  // the pulse asks for its own wake-ups
         glow->SetActive(false);
         m_glows[i] = Ref<SpriteRenderer>(renderer);
     }
@@ -81,6 +83,8 @@ void MoveHint::OnUpdate() {
             const float size = 1.0f + 0.15f * wave;
             r->size = Vec2(size, size);
         }
+    // The glows change with game time: a window that otherwise rests wakes to draw the next step.
+    if (Time::TimeScale() > 0) World::Current().WakeUpWithin(drawInterval > 0 ? drawInterval : 1.0f / 30);
 }
 
 void MoveHint::Show(const Board& b, const Move& move) {

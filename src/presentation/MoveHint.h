@@ -33,6 +33,9 @@ class MoveHint : public engine::Component {
     /// The glow drawn over each of the two pieces.
     engine::AssetRef<engine::Sprite> sprite;
     engine::Color color{1, 1, 1, 0.85f};
+    /// Real seconds between two drawings of the pulse while nothing else on screen moves (a
+    /// resting window wakes this often to draw it).
+    float drawInterval = 1.0f / 30;
     /// Drawn above the pieces and below the effects.
     int sortingOrder = 15;
 

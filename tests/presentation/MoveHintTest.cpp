@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -136,4 +137,23 @@ TEST_F(MoveHintTest, AsksTheWindowToWakeWhenItIsDueToShow) {
     engine::Time::SetTimeScale(0.5f);
     Seconds(0.1f);
     EXPECT_NEAR(world.SecondsToNextWakeUp(), 2 * (hint->delay - 1 - 0.05f), 0.1);
+}
+
+TEST_F(MoveHintTest, WhileItPulsesAWindowMayRestAndWakeOnlyToDrawTheNextStep) {
+    Build({"R G M R", "G M R G", "Y Y B Y"});
+    MakeHint();
+    Seconds(5.5f);
+    ASSERT_TRUE(hint->Showing());
+    for (const char* name : {"HintGlow1", "HintGlow2"})
+        EXPECT_TRUE(world.FindObject(name)->GetComponent<engine::SpriteRenderer>()->pacedByOwner) << name;
+    EXPECT_NEAR(world.SecondsToNextWakeUp(), hint->drawInterval, 1e-4);
+    hint->drawInterval = 0.1f;
+    Seconds(0.1f);
+    EXPECT_NEAR(world.SecondsToNextWakeUp(), 0.1, 1e-4);
+    // Paused, the pulse stands still: nothing to wake for.
+    engine::Time::SetTimeScale(0);
+    Seconds(0.1f);
+    EXPECT_TRUE(hint->Showing());
+    EXPECT_TRUE(std::isinf(world.SecondsToNextWakeUp()));
+    engine::Time::SetTimeScale(1);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "board/Board.h"
 #include "engine/backend/sdl/Offscreen.h"
@@ -97,6 +98,59 @@ TEST_F(ChangedParts, AnUnchangedFrameLeavesTheOutputAloneAndAMoveDrawsAgain) {
     renderer.Invalidate();  // the output's pixels were lost: everything is drawn again
     EXPECT_TRUE(renderer.Draw(world));
     EXPECT_FALSE(renderer.Draw(world));
+}
+
+TEST_F(ChangedParts, TellsWhenOnlySpritesPacedByTheirOwnersChanged) {
+    World& world = test->GetWorld();
+    SceneObject* cam = world.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>()->orthographicSize = 5;
+    // Three squares in a row: paced ones on either side of an ordinary one (between them in the
+    // drawing order too), so a change of the outer two leaves the middle's command unchanged.
+    SpriteRenderer* left = world.CreateObject("left")->AddComponent<SpriteRenderer>();
+    SpriteRenderer* middle = world.CreateObject("middle")->AddComponent<SpriteRenderer>();
+    SpriteRenderer* right = world.CreateObject("right")->AddComponent<SpriteRenderer>();
+    left->Object().SetPosition({-2, 0, 0});
+    right->Object().SetPosition({2, 0, 0});
+    left->sortingOrder = 0;
+    middle->sortingOrder = 1;
+    right->sortingOrder = 2;
+    left->pacedByOwner = right->pacedByOwner = true;
+    test->Step();
+    ASSERT_TRUE(renderer.Draw(world));
+    EXPECT_FALSE(renderer.OnlyPacedChanged()) << "the first drawing draws everything";
+
+    struct Case {
+        const char* what;
+        std::vector<SpriteRenderer*> changed;
+        bool drawn, onlyPaced;
+    };
+    const Case cases[] = {
+        {"nothing", {}, false, false},
+        {"one paced sprite", {left}, true, true},
+        {"both paced sprites", {left, right}, true, true},
+        {"the ordinary sprite", {middle}, true, false},
+        {"a paced and the ordinary sprite", {right, middle}, true, false},
+    };
+    float shade = 0.9f;
+    for (const Case& c : cases) {
+        for (SpriteRenderer* sr : c.changed) sr->color = Color(shade, shade, shade, 1);
+        shade -= 0.1f;
+        EXPECT_EQ(renderer.Draw(world), c.drawn) << c.what;
+        EXPECT_EQ(renderer.OnlyPacedChanged(), c.onlyPaced) << c.what;
+        EXPECT_EQ(OffFromAFreshDrawing(), 0) << c.what;
+    }
+    // A paced sprite that appears or goes is a paced change too; a lost output is not.
+    right->Object().SetActive(false);
+    EXPECT_TRUE(renderer.Draw(world));
+    EXPECT_TRUE(renderer.OnlyPacedChanged());
+    right->Object().SetActive(true);
+    EXPECT_TRUE(renderer.Draw(world));
+    EXPECT_TRUE(renderer.OnlyPacedChanged());
+    left->color = Color(0.2f, 0.2f, 0.2f, 1);
+    renderer.Invalidate();
+    EXPECT_TRUE(renderer.Draw(world));
+    EXPECT_FALSE(renderer.OnlyPacedChanged());
 }
 
 TEST_F(ChangedParts, PlayDrawnPieceByPieceEqualsAFreshDrawing) {

@@ -114,7 +114,7 @@ void Frame(void* arg) {
             g.lastLookMs = now;
             const bool changed = g.renderer->Draw(world);
             if (changed) SDL_RenderPresent(g.sdl);
-            g.pacer.AfterRest(changed);
+            g.pacer.AfterRest(changed && !g.renderer->OnlyPacedChanged());
         }
         return;
     }
@@ -131,7 +131,7 @@ void Frame(void* arg) {
     const bool changed = g.renderer->Draw(world) || g.frame == 0;
     if (changed) SDL_RenderPresent(g.sdl);
     g.audio->Pump(world);
-    g.pacer.AfterFrame(world, changed, event);
+    g.pacer.AfterFrame(world, changed && !g.renderer->OnlyPacedChanged(), event);
     if (++g.frame == 1)
         EM_ASM({
             if (Module["onFirstFrame"]) Module["onFirstFrame"]();

@@ -20,6 +20,10 @@ class SpriteRenderer : public Component {
     /// `clipMax` is not above and right of `clipMin` (the default).
     Vec2 clipMin{0, 0};
     Vec2 clipMax{0, 0};
+    /// Set by a component that animates this sprite by itself and asks the world for a wake-up
+    /// (World::WakeUpWithin) whenever it is to change next: changes to such sprites alone do not
+    /// keep a window drawing at its full frame rate. Not a scene field.
+    bool pacedByOwner = false;
 
     void Reflect(Reflector& r) override;
     bool Clipped() const { return clipMax.x > clipMin.x && clipMax.y > clipMin.y; }

@@ -360,23 +360,36 @@ bool SdlRenderer::Draw(World& world) {
     while (common < n && common < m && Same(next_, common, prev_, common)) ++common;
     const bool full = invalid_ || !software_;
     if (!invalid_ && common == n && n == m) {
+        onlyPacedChanged_ = false;
         ages_.resize(n);
         for (int& a : ages_) a = std::min(a + 1, 1 << 20);
         DropUnused();
         if (previous) previous->MakeCurrent();
         return false;
     }
+    // What changed: the commands between the same leading and trailing runs, as they were and as
+    // they are.
+    size_t tail = 0;
+    while (tail < n - common && tail < m - common && Same(next_, n - 1 - tail, prev_, m - 1 - tail)) ++tail;
+    // Whether only paced sprites' commands differ: pairwise when as many commands changed as
+    // were there, else every command of both runs.
+    onlyPacedChanged_ = !invalid_;
+    if (n == m) {
+        for (size_t i = common; i < n - tail && onlyPacedChanged_; ++i)
+            onlyPacedChanged_ = Same(next_, i, prev_, i) || (next_.cmds[i].paced && prev_.cmds[i].paced);
+    } else {
+        for (size_t i = common; i < n - tail && onlyPacedChanged_; ++i)
+            onlyPacedChanged_ = next_.cmds[i].paced;
+        for (size_t i = common; i < m - tail && onlyPacedChanged_; ++i)
+            onlyPacedChanged_ = prev_.cmds[i].paced;
+    }
     if (invalid_) common = 0;
     ages_.resize(n);
     for (size_t i = 0; i < n; ++i) ages_[i] = i < common ? std::min(ages_[i] + 1, 1 << 20) : 0;
 
-    // The part of the viewport that changed: the commands between the same leading and trailing
-    // runs, as they were and as they are.
+    // The part of the viewport that changed.
     SDL_Rect dirty{0, 0, width_, height_};
     if (!full) {
-        size_t tail = 0;
-        while (tail < n - common && tail < m - common && Same(next_, n - 1 - tail, prev_, m - 1 - tail))
-            ++tail;
         dirty = {0, 0, 0, 0};
         for (size_t i = common; i < n - tail; ++i) dirty = Union(dirty, Bounds(next_, i));
         for (size_t i = common; i < m - tail; ++i) dirty = Union(dirty, Bounds(prev_, i));
@@ -651,7 +664,12 @@ void SdlRenderer::DrawWorld(World& world, bool overUi) {
         return a.creation < b.creation;
     });
     for (const Item& i : items) {
-        if (i.sprite) DrawSprite(*i.sprite);
+        if (i.sprite) {
+            const size_t first = next_.cmds.size();
+            DrawSprite(*i.sprite);
+            if (i.sprite->pacedByOwner)
+                for (size_t c = first; c < next_.cmds.size(); ++c) next_.cmds[c].paced = true;
+        }
         if (i.particles) DrawParticles(*i.particles);
     }
 }

@@ -57,6 +57,10 @@ class SdlRenderer {
     /// changed is drawn again (software renderers keep their pixels), the leading commands that
     /// stayed the same for a while come from one cached picture, and it returns true.
     bool Draw(World& world);
+    /// Whether the last Draw changed the picture and everything that changed was drawn by sprites
+    /// paced by their owners (SpriteRenderer::pacedByOwner): such a change alone need not keep a
+    /// window drawing at its full frame rate. False when it drew everything again.
+    bool OnlyPacedChanged() const { return onlyPacedChanged_; }
     /// The next Draw draws everything again (the output's pixels were lost or changed outside).
     void Invalidate() { invalid_ = true; }
     /// The letterbox of the last Draw.
@@ -115,6 +119,7 @@ class SdlRenderer {
         double angle = 0;               // CopyEx
         uint32_t first = 0, count = 0;  // Geometry: vertices in the frame's list
         uint32_t indexFirst = 0, indexCount = 0;
+        bool paced = false;  // drawn for a sprite paced by its owner
     };
     struct FrameList {
         std::vector<Cmd> cmds;
@@ -196,6 +201,7 @@ class SdlRenderer {
     int64_t frame_ = 0;
     bool software_ = false;
     bool invalid_ = true;
+    bool onlyPacedChanged_ = false;
     bool lostTexture_ = false;  // a texture was destroyed while listing this frame
     int newSizesThisFrame_ = 0;
     size_t cachedBytes_ = 0;
