@@ -22,6 +22,7 @@
 #include "presentation/ScreenFader.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIManager.h"
+#include "presentation/WinStars.h"
 
 using namespace engine;
 
@@ -142,6 +143,12 @@ Routine GameManager::WaitForBoardRoutine(float delay) {
 
 Routine GameManager::EndGameRoutine() {
     m_isReadyToReload = false;
+    // The level's own best score (won or lost) and best stars (won only), before the win window
+    // shows them.
+    if (ScoreManager* score = ScoreManager::Instance()) {
+        const ::LevelGoal* goal = m_levelGoal.Get();
+        score->RecordLevelResult(score->CurrentScore(), m_isWinner && goal ? goal->scoreStars : 0);
+    }
     if (m_isWinner) {
         ShowWinScreen();
         // The interstitial advert of a won level, when an advert manager exists.
@@ -161,7 +168,10 @@ Routine GameManager::EndGameRoutine() {
 }
 
 void GameManager::ShowWinScreen() {
-    if (MessageWindow1* window = UIManager::Instance()->messageWindow2.Get()) SlideOn(window);
+    if (MessageWindow1* window = UIManager::Instance()->messageWindow2.Get()) {
+        SlideOn(window);
+        if (WinStars* result = window->GetComponent<WinStars>()) result->ShowResult();
+    }
     SoundManager::Instance()->PlayWinSound();
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/platform/Prefs.h"
 #include "engine/reflect/Reflect.h"
+#include "persistence/LevelRecord.h"
 
 using namespace engine;
 
@@ -15,6 +16,7 @@ constexpr int kMaxCountFrames = 100000;
 void ScoreManager::Reflect(Reflector& r) {
     r.Field("highScoreText", highScoreText);
     r.Field("scoreText", scoreText);
+    r.Field("levelNumber", levelNumber);
     r.Method("ShowHighScore", &ScoreManager::ShowHighScore);
 }
 
@@ -52,6 +54,20 @@ void ScoreManager::SetHighScore(int highScore) {
 }
 
 void ScoreManager::ShowHighScore() {
-    const int stored = Prefs::HasKey(kHighScoreKey) ? Prefs::GetInt(kHighScoreKey) : 0;
+    int stored = Prefs::HasKey(kHighScoreKey) ? Prefs::GetInt(kHighScoreKey) : 0;
+    if (levelNumber > 0) stored = LevelRecord::Best(levelNumber);
     if (Text* text = highScoreText.Get()) text->text = "HighScore: " + std::to_string(stored);
+}
+
+bool ScoreManager::RecordLevelResult(int score, int stars) {
+    m_isNewBest = false;
+    if (levelNumber <= 0) return false;
+    if (score > LevelRecord::Best(levelNumber)) {
+        Prefs::SetInt(LevelRecord::BestKey(levelNumber), score);
+        m_isNewBest = true;
+    }
+    if (stars > Prefs::GetInt(LevelRecord::StarsKey(levelNumber), 0))
+        Prefs::SetInt(LevelRecord::StarsKey(levelNumber), stars);
+    if (m_isNewBest) ShowHighScore();
+    return m_isNewBest;
 }

@@ -1,6 +1,7 @@
 #include "menus/LevelSelectMenu.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -9,6 +10,7 @@
 #include "menus/GameMenu.h"
 #include "menus/LevelLoader.h"
 #include "menus/missions/MissionText.h"
+#include "persistence/LevelRecord.h"
 
 namespace LevelManagement {
 
@@ -31,6 +33,10 @@ void LevelSelectMenu::Reflect(engine::Reflector& r) {
     r.Field("_playTransitionPrefab", _playTransitionPrefab);
     r.Field("_playButton", _playButton);
     r.Field("_lockedMark", _lockedMark);
+    r.Field("_bestText", _bestText);
+    r.Field("_bestStars", _bestStars);
+    r.Field("_litStar", _litStar);
+    r.Field("_dimStar", _dimStar);
     r.Method("UpdateInfo", &LevelSelectMenu::UpdateInfo);
     r.Method("OnNextPressed", &LevelSelectMenu::OnNextPressed);
     r.Method("OnPreviousPressed", &LevelSelectMenu::OnPreviousPressed);
@@ -71,6 +77,20 @@ void LevelSelectMenu::UpdateInfo() {
     }
     if (_playButton) _playButton->SetInteractable(!locked);
     if (_lockedMark) _lockedMark->SetActive(locked);
+    ShowRecord(mission);
+}
+
+void LevelSelectMenu::ShowRecord(const Missions::MissionSpecs* mission) {
+    const int level = mission ? mission->Level() : 0;
+    const bool shown = level > 0;
+    if (_bestText) _bestText->text = shown ? "Best: " + std::to_string(LevelRecord::Best(level)) : "";
+    const int stars = shown ? LevelRecord::Stars(level) : 0;
+    for (size_t i = 0; i < _bestStars.size(); ++i) {
+        engine::Image* star = _bestStars[i].Get();
+        if (!star) continue;
+        star->SetEnabled(shown);
+        star->sprite = static_cast<int>(i) < stars ? _litStar : _dimStar;
+    }
 }
 
 bool LevelSelectMenu::IsLocked(const Missions::MissionSpecs& mission) {

@@ -2,11 +2,14 @@
 // LevelSelectMenu: steps through the mission list (name, description, preview picture) and starts
 // the chosen mission: a transition, the load of its scene and, a moment later, the in-game menu.
 // The description's names in braces show the values of the mission's scene (MissionText.h); a
-// mission whose unlock key is not stored as 1 shows as locked and cannot be started.
+// mission whose unlock key is not stored as 1 shows as locked and cannot be started. A mission that
+// names its level shows that level's best score and best stars on the card.
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/render/Sprite.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -43,6 +46,8 @@ class LevelSelectMenu : public Menu<LevelSelectMenu> {
 
   private:
     engine::Routine PlayMissionRoutine(std::string sceneName);
+    /// Fills the record row for a mission (or empties it).
+    void ShowRecord(const Missions::MissionSpecs* mission);
 
     engine::Ref<engine::Text> _nameText;
     engine::Ref<engine::Text> _descriptionText;
@@ -51,6 +56,12 @@ class LevelSelectMenu : public Menu<LevelSelectMenu> {
     engine::Ref<TransitionFader1> _playTransitionPrefab;
     engine::Ref<engine::Button> _playButton;
     engine::Ref<engine::SceneObject> _lockedMark;
+    /// The card's record row: "Best: " and the level's best score, and its stars (hidden for a
+    /// mission that names no level).
+    engine::Ref<engine::Text> _bestText;
+    std::vector<engine::Ref<engine::Image>> _bestStars;
+    engine::AssetRef<engine::Sprite> _litStar;
+    engine::AssetRef<engine::Sprite> _dimStar;
     engine::Ref<Missions::MissionSelector> _missionSelector;
     std::optional<Missions::MissionSpecs> _currentMission;
     std::vector<std::string> _reported;  // texts whose unfilled names were warned about

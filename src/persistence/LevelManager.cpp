@@ -1,5 +1,7 @@
 #include "persistence/LevelManager.h"
 
+#include <optional>
+
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Prefs.h"
 #include "engine/reflect/Reflect.h"
@@ -8,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "persistence/BotaoLevel.h"
+#include "persistence/LevelRecord.h"
 
 namespace {
 
@@ -17,6 +20,17 @@ void LoadLevelOf(const engine::Ref<BotaoLevel>& button, const std::string& recor
     std::string label = recordText;
     if (BotaoLevel* b = button.Get(); b && b->levelTxtBTN) label = b->levelTxtBTN->text;
     engine::SceneManager::LoadScene("Level" + label);
+}
+
+/// The level number a label names, or none when it is not a plain decimal number.
+std::optional<int> LevelNumberOf(const std::string& text) {
+    if (text.empty() || text.size() > 6) return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
 }
 
 }  // namespace
@@ -49,6 +63,11 @@ void LevelManager::ListaAdd() {
         if (auto* label = copy->GetComponentInChildren<engine::Text>()) label->SetEnabled(level.txtAtivo);
         // A locked button shows its lock, as a hand-placed level button does.
         if (button && button->cadeado) button->cadeado->SetEnabled(!level.habilitado);
+        // An unlocked button shows its level's best stars (a label that is no number shows none).
+        if (button) {
+            const std::optional<int> number = LevelNumberOf(level.levelText);
+            button->ShowStars(level.habilitado && number, number ? LevelRecord::Stars(*number) : 0);
+        }
         // 8. Into the container, keeping the template's local placement.
         if (localBtn) copy->SetParent(localBtn.Get(), false);
     }

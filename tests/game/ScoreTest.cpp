@@ -96,6 +96,38 @@ TEST_F(Score, ANewHighScoreShowsAtOnceAndALowerScoreLeavesTheLabel) {
     EXPECT_EQ(score->highScoreText->text, "HighScore: 2500 (shown)");
 }
 
+TEST_F(Score, ALevelKeepsItsOwnBestScoreAndStarsAndItsLabelShowsThatBest) {
+    // Without a level number nothing but the high score is kept.
+    EXPECT_FALSE(score->RecordLevelResult(3000, 3));
+    EXPECT_TRUE(Prefs::All().empty());
+
+    Prefs::SetInt("HiScore", 9000);  // made on another level
+    score->levelNumber = 3;
+    score->ShowHighScore();
+    EXPECT_EQ(score->highScoreText->text, "HighScore: 0");
+    struct Play {
+        int score, stars;
+        bool newBest;
+        int best, bestStars;
+    };
+    const Play plays[] = {
+        {0, 0, false, 0, 0},        // nothing scored: nothing is a record
+        {1200, 2, true, 1200, 2},   // the first real result
+        {900, 3, false, 1200, 3},   // more stars with a lower score: only the stars rise
+        {1200, 1, false, 1200, 3},  // equal is no new best
+        {1500, 0, true, 1500, 3},   // a higher score on a loss (no stars)
+    };
+    for (const Play& play : plays) {
+        SCOPED_TRACE(play.score);
+        EXPECT_EQ(score->RecordLevelResult(play.score, play.stars), play.newBest);
+        EXPECT_EQ(score->IsNewBest(), play.newBest);
+        EXPECT_EQ(Prefs::GetInt("Best3"), play.best);
+        EXPECT_EQ(Prefs::GetInt("Stars3"), play.bestStars);
+        EXPECT_EQ(score->highScoreText->text, "HighScore: " + std::to_string(play.best));
+    }
+    EXPECT_EQ(Prefs::GetInt("HiScore"), 9000) << "the one high score is left as it is";
+}
+
 class Meter : public Score {
   protected:
     Meter() {

@@ -144,7 +144,10 @@ TEST(LevelPlay, WinningALevelUnlocksTheNextOnTheGrid) {
             }
             won = true;
             EXPECT_EQ(engine::Prefs::GetInt(next), 1);
-            EXPECT_EQ(engine::Prefs::All().size(), 2u) << "the unlock and the high score only";
+            EXPECT_EQ(engine::Prefs::All().size(), 4u)
+                << "the unlock, the high score and the level's record only";
+            EXPECT_TRUE(engine::Prefs::HasKey("Best" + std::to_string(k)));
+            EXPECT_TRUE(engine::Prefs::HasKey("Stars" + std::to_string(k)));
             // The win window's way on opens the next level.
             Click(*world, "NextButton");
             world->StepFrames(3, kFrame);

@@ -25,6 +25,9 @@ TEST(WinStars, TheWinWindowLightsTheStarsEarned) {
         EXPECT_NEAR(window->Object().Rect()->anchoredPosition.y, 0, 0.01f);  // the window is showing
         const WinStars* stars = window->GetComponent<WinStars>();
         ASSERT_NE(stars, nullptr);
+        // The shipped window lights the earned stars one after another once it is on screen.
+        ASSERT_TRUE(p.WaitFor([&] { return stars->LitStars() == earned; }, 3));
+        p.Wait(1);
         ASSERT_EQ(stars->stars.size(), 3u);
         for (int i = 0; i < 3; ++i) {
             const engine::Image* star = stars->stars[i].Get();

@@ -18,6 +18,7 @@
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Button.h"
@@ -100,8 +101,18 @@ TEST_F(Screenshot, TheWinWindow) {
     const BotGameResult result = BotGame::Play(test->GetWorld(), "Level1", 7);
     ASSERT_TRUE(result.finished) << result.problem;
     ASSERT_TRUE(result.won);
-    test->StepSeconds(1);
+    test->StepSeconds(2.5f);  // the stars light one after another, then "New best!" shows
+    ASSERT_NE(test->GetWorld().FindObject("NewBest"), nullptr);
     Shoot("win");
+}
+
+TEST_F(Screenshot, TheLevelGridWithTheBestStarsOfTheUnlockedLevels) {
+    for (int level = 2; level <= 5; ++level) Prefs::SetInt("Level" + std::to_string(level), 1);
+    const int stars[] = {3, 2, 3, 1};
+    for (int level = 1; level <= 4; ++level) Prefs::SetInt("Stars" + std::to_string(level), stars[level - 1]);
+    ASSERT_TRUE(test->LoadScene("Menu"));
+    test->StepSeconds(1);
+    Shoot("level-grid");
 }
 
 TEST_F(Screenshot, TheLoseWindowWithItsIconBesideItsCaption) {

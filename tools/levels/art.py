@@ -279,6 +279,12 @@ def game_art():
         {"type": "line", "from": [54, 84], "to": [74, 84], "width": 7, "fill": "#1e2a66"},
         {"type": "line", "from": [74, 84], "to": [86, 92], "width": 7, "fill": "#1e2a66"},
         {"type": "ellipse", "center": [40, 30], "radii": [14, 7], "fill": "#ffffff", "opacity": 0.35}]}
+    # The win window's "New best!" ribbon: a gold band with folded ends.
+    s["hud_ribbon"] = {"size": [210, 56], "shapes": [
+        {"type": "polygon", "points": [[0, 14], [30, 14], [30, 52], [0, 52], [12, 33]], "fill": "#c46a00"},
+        {"type": "polygon", "points": [[210, 14], [180, 14], [180, 52], [210, 52], [198, 33]], "fill": "#c46a00"},
+        {"type": "rect", "rect": [18, 4, 174, 42], "corner": 10, "fill": {"from": "#ffd54a", "to": "#f08a24", "direction": "vertical"},
+         "outline": {"color": "#8a3b00", "width": 3}}]}
     # The booster's charge badge: a small red disc with a white rim, its count drawn over it.
     s["hud_badge"] = {"size": [64, 64], "shapes": [
         {"type": "circle", "center": [32, 34], "radius": 29, "fill": "#00000050"},

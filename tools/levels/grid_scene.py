@@ -6,9 +6,13 @@ def menu(count):
     ids = iter(range(1, 1000))
     template = {"objects": [{"id": 1, "name": "LevelButton", "components": [
         {"type": "Image", "fields": {"sprite": "menu_button_blue"}}, rect(0, 0, 200, 200),
-        {"type": "Button"}, {"type": "BotaoLevel", "fields": {"levelTxtBTN": {"id": 2}, "cadeado": {"id": 3}}}],
-        "children": [label("Number", "", 0, 0, 200, 200, oid=2, size=96),
-                     {"id": 3, "name": "Lock", "components": [image("menu_lock", raycastTarget=False), rect(0, 4, 120, 120)]}]}]}
+        {"type": "Button"}, {"type": "BotaoLevel", "fields": {"levelTxtBTN": {"id": 2}, "cadeado": {"id": 3},
+            "stars": [{"id": 4 + i} for i in range(3)], "litStar": "hud_star_lit", "dimStar": "hud_star_dim"}}],
+        # The number a little above the middle; under it the level's best stars (shown once unlocked).
+        "children": [label("Number", "", 0, 14, 200, 150, oid=2, size=96),
+                     {"id": 3, "name": "Lock", "components": [image("menu_lock", raycastTarget=False), rect(0, 4, 120, 120)]}] +
+                    [{"id": 4 + i, "name": f"Star{i + 1}", "components": [image("hud_star_dim", raycastTarget=False),
+                                                                           rect(-52 + 52 * i, -62, 50, 50)]} for i in range(3)]}]}
     text_look(template["objects"][0]["children"][0], "#ffffff", "#0d3a6e")
     component(template["objects"][0]["children"][0], "Text")["fields"]["bold"] = True
     dump(f"{A}/templates/LevelButton.json", template)

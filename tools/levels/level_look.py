@@ -1,6 +1,6 @@
 """The look of a level scene, applied to the objects level_scene writes."""
 import json, re
-from common import A, FRAME_MARGIN, component, find, frame_sprite, has_holes, image, rect, set_sprite, text_look
+from common import A, FRAME_MARGIN, component, find, frame_sprite, has_holes, image, label, rect, set_sprite, text_look
 
 
 # The look of a level, applied to the objects level() writes (found by name, so the layout of
@@ -144,8 +144,20 @@ def dress(scene, entry):
     win_window["children"][1:1] = [
         {"id": 4970 + i, "name": f"WinStar{i + 1}", "components": [image("hud_star_dim", raycastTarget=False), rect(x, y, size, size)]}
         for i, (x, y, size) in enumerate([(-190, -10, 150), (0, 20, 200), (190, -10, 150)])]
+    # Below them the final score; on the window's top edge a ribbon saying "New best!" when the
+    # score beat the level's best. Once the window slides on, the earned stars light one after
+    # another, each with the star sound, and then the ribbon shows.
+    score_label = label("WinScore", "", 0, -130, 600, 70, oid=4960, size=46)
+    text_look(score_label, DARK_TEXT)
+    ribbon_text = label("NewBestText", "New best!", 0, 0, 380, 90, size=48)
+    text_look(ribbon_text, "#ffffff", "#8a3b00")
+    component(ribbon_text, "Text")["fields"]["bold"] = True
+    win_window["children"].insert(1 + 3, score_label)
+    win_window["children"].append({"id": 4961, "name": "NewBest", "components": [
+        image("hud_ribbon", raycastTarget=False), rect(0, 372, 420, 110)], "children": [ribbon_text]})
     win_window["components"].append({"type": "WinStars", "fields": {
-        "stars": [{"id": 4970 + i} for i in range(3)], "litSprite": "hud_win", "dimSprite": "hud_star_dim"}})
+        "stars": [{"id": 4970 + i} for i in range(3)], "litSprite": "hud_win", "dimSprite": "hud_star_dim",
+        "lightInterval": 0.45, "starSound": "game_star", "scoreText": {"id": 4960}, "newBest": {"id": 4961}}})
     # The fader dims the board under the windows (drawn over them it would hide the result).
     fader = find(objects, "ScreenFader")
     canvas["children"].remove(fader)

@@ -212,7 +212,8 @@ def level(entry):
         *[{"id": g, "name": f"CollectionGoal{i + 1}", "components": [{"type": "CollectionGoal", "fields": {
             "prefabToCollect": {"template": t}, "numberToCollect": count}}]} for i, (g, (t, count)) in enumerate(zip(goal_objs, collect))],
         {"id": loader, "name": "LevelLoader", "components": [{"type": "LevelManagement.LevelLoader"}]},
-        {"name": "ScoreManager", "components": [{"type": "ScoreManager", "fields": {"scoreText": {"id": score_txt}, "highScoreText": {"id": high_txt}}}]},
+        {"name": "ScoreManager", "components": [{"type": "ScoreManager", "fields": {"scoreText": {"id": score_txt}, "highScoreText": {"id": high_txt},
+                                                                  "levelNumber": n}}]},
         {"name": "SoundManager", "components": [{"type": "SoundManager", "fields": {"somLigado": "ui_sound_on", "somDesligado": "ui_sound_off",
             "winClips": ["fx_chime"], "loseClips": ["fx_pop"], "bonusClips": ["fx_chime"]}}]},
         {"name": "ParticleManager", "tag": "ParticleManager", "components": [{"type": "ParticleManager", "fields": {

@@ -11,6 +11,7 @@ void MissionSpecs::Reflect(engine::Reflector& r) {
     r.Field("_id", _id);
     r.Field("_image", _image);
     r.Field("_unlockKey", _unlockKey);
+    r.Field("_level", _level);
 }
 
 }  // namespace LevelManagement::Missions

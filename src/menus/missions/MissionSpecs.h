@@ -1,7 +1,7 @@
 #pragma once
 // MissionSpecs: one authored mission of the level selection: its title, description, the scene it
-// loads, an identifier, a preview picture and the stored setting that unlocks it (none: always
-// open).
+// loads, an identifier, a preview picture, the stored setting that unlocks it (none: always
+// open) and the level whose best score and stars its card shows (none: no record shown).
 
 #include <string>
 
@@ -31,6 +31,9 @@ class MissionSpecs {
     /// always open.
     const std::string& UnlockKey() const { return _unlockKey; }
     void SetUnlockKey(std::string key) { _unlockKey = std::move(key); }
+    /// The level number whose best score and stars the card shows; 0 or less: none.
+    int Level() const { return _level; }
+    void SetLevel(int level) { _level = level; }
 
     void Reflect(engine::Reflector& r);
 
@@ -41,6 +44,7 @@ class MissionSpecs {
     std::string _id;
     engine::AssetRef<engine::Sprite> _image;
     std::string _unlockKey;
+    int _level = 0;
 };
 
 }  // namespace LevelManagement::Missions
