@@ -2,7 +2,7 @@
 # Sourced by run.sh, test.sh and .ci/run; m3_configure (below) is their one way to configure.
 M3_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libssl-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
-    libx11-dev xvfb)
+    libx11-dev xvfb lld)
 
 m3_missing_packages() {
     local missing=()
