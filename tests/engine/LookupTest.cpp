@@ -10,6 +10,11 @@ namespace {
 struct Base : Component {};
 struct Derived : Base {};
 struct Other : Component {};
+struct Interface {
+    virtual ~Interface() = default;
+};
+struct WithInterface : Other, Interface {};
+struct Second : Derived {};
 }  // namespace
 
 TEST(LookupByType, FollowsAdditionsRemovalsAndActivation) {
@@ -37,4 +42,38 @@ TEST(LookupByType, FollowsAdditionsRemovalsAndActivation) {
     EXPECT_NE(world.FindObjectOfType<Other>(), nullptr);
     auto* again = world.CreateObject("c")->AddComponent<Derived>();
     EXPECT_EQ(world.FindObjectOfType<Base>(), again);
+}
+
+// Each kind of component's answer to "is it a T" is asked of the C++ type once per world and then
+// read from a table: asked again, in another order and in a fresh world, the answers stay those
+// of the types (subclasses, a second base that is not a component, the first match in order).
+TEST(LookupByType, RememberedAnswersStayThoseOfTheTypes) {
+    for (int round = 0; round < 2; ++round) {
+        World world;
+        SceneObject* o = world.CreateObject("o");
+        auto* other = o->AddComponent<Other>();
+        auto* with = o->AddComponent<WithInterface>();
+        auto* second = o->AddComponent<Second>();
+        auto* base = o->AddComponent<Base>();
+        for (int ask = 0; ask < 2; ++ask) {
+            EXPECT_EQ(o->GetComponent<Base>(), second);  // the first that is one, in order
+            EXPECT_EQ(o->GetComponent<Derived>(), second);
+            EXPECT_EQ(o->GetComponent<Other>(), other);
+            EXPECT_EQ(o->GetComponent<Interface>(), static_cast<Interface*>(with));
+            EXPECT_EQ(o->GetComponents<Base>(), (std::vector<Base*>{second, base}));
+            EXPECT_EQ(o->GetComponents<Other>(), (std::vector<Other*>{other, with}));
+            EXPECT_EQ(o->GetComponent<const WithInterface>(), with);
+            EXPECT_EQ(world.FindObjectsOfType<Interface>(), (std::vector<Interface*>{with}));
+            EXPECT_EQ(o->GetComponent<Component>(), other);
+        }
+        Destroy(second);
+        EXPECT_EQ(o->GetComponent<Base>(), base);
+        world.Step(1 / 60.f);
+        EXPECT_EQ(world.FindObjectsOfType<Derived>(), std::vector<Derived*>{});
+        // A template's components answer the same.
+        SceneObject* t = world.CreateTemplateObject("t");
+        auto* inTemplate = t->AddComponent<Second>();
+        EXPECT_EQ(t->GetComponent<Base>(), inTemplate);
+        EXPECT_EQ(t->GetComponent<Other>(), nullptr);
+    }
 }

@@ -2,6 +2,7 @@
 // Component: the base of every behaviour attached to a scene object. The engine calls its hooks
 // at fixed moments of the frame (see World); routines started on it end with it.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -83,6 +84,9 @@ class Component {
     const std::string& TypeName() const;
     const TypeInfo* Type() const { return type_; }
     uint64_t CreationOrder() const { return order_; }
+    /// Engine-internal: the world's number of this component's C++ type (UINT32_MAX before it
+    /// is attached), which lookups by type key their answers on.
+    uint32_t Kind() const { return kind_; }
     bool Created() const { return created_; }
     bool Started() const { return started_; }
     /// Destroy() was asked for this component or its object.
@@ -111,6 +115,7 @@ class Component {
     SceneObject* object_ = nullptr;
     LifeToken* life_ = LifeToken::Create();
     const TypeInfo* type_ = nullptr;
+    uint32_t kind_ = UINT32_MAX;  // the world's number of its C++ type (World::KindOf)
     uint64_t order_ = 0;
     size_t indexAll_ = SIZE_MAX;
     size_t indexUpdate_ = SIZE_MAX;

@@ -104,6 +104,7 @@ Component* SceneObject::AddComponentInstance(std::unique_ptr<Component> componen
     Component* raw = component.get();
     raw->object_ = this;
     raw->type_ = type;
+    raw->kind_ = world_->KindOf(typeid(*raw));
     if (type && type->wantsUpdate) raw->wantsUpdate_ = true;
     components_.push_back(std::move(component));
     raw->OnAttach();

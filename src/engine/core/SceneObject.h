@@ -2,6 +2,7 @@
 // SceneObject: a named, tagged node of a scene with a transform, children and components.
 // Owned by the World; destroyed through Destroy(), never by hand.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -14,6 +15,36 @@
 namespace engine {
 
 class RectTransform;
+
+namespace detail {
+/// A dense number for each type that lookups ask for, the same in every world of the process.
+size_t NewLookupSlot();
+template <typename T>
+size_t LookupSlot() {
+    static const size_t slot = NewLookupSlot();
+    return slot;
+}
+/// What the world knows of whether components of C++ type `kind` are of lookup type `slot`:
+/// 1 yes, -1 no, 0 not asked yet (the caller finds out and writes it).
+int8_t& KnownIsA(World& world, size_t slot, uint32_t kind);
+/// The component seen as a T, or nullptr. The C++ type is asked (dynamic_cast) once per kind of
+/// component and type asked for in a world; after that it is one table read.
+template <typename T>
+T* ComponentAs(World& world, Component* c) {
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+        return c;
+    } else {
+        if (c->Kind() == UINT32_MAX) return dynamic_cast<T*>(c);
+        int8_t& known = KnownIsA(world, LookupSlot<std::remove_cv_t<T>>(), c->Kind());
+        if (known == 0) known = dynamic_cast<T*>(c) ? 1 : -1;
+        if (known < 0) return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
+    }
+}
+}  // namespace detail
 
 class SceneObject {
   public:
@@ -62,7 +93,7 @@ class SceneObject {
     T* GetComponent() const {
         for (auto& c : components_)
             if (!c->destroyRequested_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = detail::ComponentAs<T>(*world_, c.get())) return t;
         return nullptr;
     }
     template <typename T>
@@ -70,7 +101,7 @@ class SceneObject {
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->destroyRequested_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::ComponentAs<T>(*world_, c.get())) out.push_back(t);
         return out;
     }
     /// Depth-first from this object: the first T on an active object (or any, with includeInactive).
@@ -123,7 +154,7 @@ class SceneObject {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
             if (!c->destroyRequested_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::ComponentAs<T>(*world_, c.get())) out.push_back(t);
         for (auto* child : children_) child->CollectInChildren<T>(out, includeInactive);
     }
     template <typename T>

@@ -25,6 +25,23 @@ void LogHookFailure(const Component& c, const char* hook, const char* what) {
     Log::Error(line);
 }
 
+namespace detail {
+size_t NewLookupSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+int8_t& KnownIsA(World& world, size_t slot, uint32_t kind) {
+    World::TypeCache& cache = world.CacheOfSlot(slot);
+    if (kind >= cache.isA.size()) cache.isA.resize(std::max<size_t>(kind + 1, world.kinds_.size()), 0);
+    return cache.isA[kind];
+}
+}  // namespace detail
+
+uint32_t World::KindOf(const std::type_info& type) {
+    return kinds_.try_emplace(std::type_index(type), static_cast<uint32_t>(kinds_.size())).first->second;
+}
+
 World::World()
     : serial_(g_nextSerial++), types_(std::make_unique<TypeRegistry>()), assets_(std::make_unique<Assets>()) {
     previous_ = g_current;

@@ -182,25 +182,38 @@ class World {
     friend class SceneObject;
     friend class Component;
 
-    // Lookup by type keeps, per type asked for, the components of that type (subclasses too) in
-    // creation order; the lists are made again after any component is added or removed.
+    friend int8_t& detail::KnownIsA(World& world, size_t slot, uint32_t kind);
+
+    // Lookup by type keeps, per type asked for (by its detail::LookupSlot), the components of
+    // that type (subclasses too) in creation order; the lists are made again after any component
+    // is added or removed. `isA` notes, per kind of component (KindOf), whether it is of the type.
     using TypedList = std::vector<std::pair<Component*, void*>>;  // component, as the type asked for
     struct TypeCache {
         uint64_t generation = 0;
         TypedList items;
+        std::vector<int8_t> isA;
     };
+    TypeCache& CacheOfSlot(size_t slot) const {
+        if (slot >= typeCaches_.size()) typeCaches_.resize(slot + 1);
+        if (!typeCaches_[slot]) typeCaches_[slot] = std::make_unique<TypeCache>();
+        return *typeCaches_[slot];
+    }
     template <typename T>
     const TypedList& ComponentsOfType() const {
-        TypeCache& cache = typeCache_[std::type_index(typeid(T))];
+        TypeCache& cache = CacheOfSlot(detail::LookupSlot<std::remove_cv_t<T>>());
         if (cache.generation != componentGeneration_) {
             cache.items.clear();
+            World& self = const_cast<World&>(*this);
             for (Component* c : components_)
                 if (c)
-                    if (T* t = dynamic_cast<T*>(c)) cache.items.emplace_back(c, static_cast<void*>(t));
+                    if (T* t = detail::ComponentAs<T>(self, c))
+                        cache.items.emplace_back(c, static_cast<void*>(t));
             cache.generation = componentGeneration_;
         }
         return cache.items;
     }
+    /// The world's number of a component's C++ type (numbered as first met).
+    uint32_t KindOf(const std::type_info& type);
 
     struct SlotBase {
         virtual ~SlotBase() = default;
@@ -254,7 +267,8 @@ class World {
     std::vector<DelayedCall> delayed_;
     std::unordered_map<const void*, std::unique_ptr<SlotBase>> classFields_;
     std::function<void()> pendingSceneChange_;
-    mutable std::unordered_map<std::type_index, TypeCache> typeCache_;
+    mutable std::vector<std::unique_ptr<TypeCache>> typeCaches_;  // by lookup slot; entries stay put
+    std::unordered_map<std::type_index, uint32_t> kinds_;
     uint64_t componentGeneration_ = 1;
     uint64_t hierarchyGeneration_ = 0;  // reparentings
     size_t objectCount_ = 0;
