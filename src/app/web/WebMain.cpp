@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -54,6 +55,8 @@ struct WebGame {
     SDL_Rect viewport{};    // the letterboxed game screen in canvas pixels
     float pixelRatio = 1;   // canvas pixels per CSS pixel
     std::string probeText;  // the last answer of m3_probe, kept for the page to read
+    bool asleep = false;    // resting with the frame loop paused, until `timer` or an event
+    long timer = 0;
 };
 
 // A screen point of the game (pixels from the bottom-left of the game screen) in CSS pixels of
@@ -81,41 +84,111 @@ void ShowPageError(const std::string& text) {
         text.c_str());
 }
 
-// The page's frame: the browser calls it on every animation frame. While the picture changes,
-// input arrives or something animates, it steps the world, draws what changed and presents it.
-// Once nothing has moved for a few frames (the engine's FramePacer decides) it rests: the
-// callbacks then only look whether an event came or the world's next wake-up (or the sound's
-// next top-up) is due, and only then step the world through the time rested and look once
-// whether the picture changed.
-void Frame(void* arg) {
-    WebGame& g = *static_cast<WebGame*>(arg);
-    World& world = g.world;
+// Makes the game's world current and sizes its screen to the canvas (the letterboxed 9:16 game
+// screen in canvas pixels).
+void Prepare(WebGame& g) {
     int ow = 0, oh = 0, ww = 0;
     SDL_GetRendererOutputSize(g.sdl, &ow, &oh);
     SDL_GetWindowSize(g.window, &ww, nullptr);
-    const SDL_Rect viewport = SdlRenderer::Letterbox(ow, oh);
-    g.viewport = viewport;
+    g.viewport = SdlRenderer::Letterbox(ow, oh);
     g.pixelRatio = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
-    world.MakeCurrent();
-    Screen::SetSize(viewport.w, viewport.h);
+    g.world.MakeCurrent();
+    Screen::SetSize(g.viewport.w, g.viewport.h);
+}
+
+bool EventWaiting() {
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
+// Whether the browser is playing the sound (it is held until the first tap).
+bool SoundPlaying() {
+    return EM_ASM_INT({
+        const sound = Module["SDL2"] && Module["SDL2"].audioContext;
+        return sound && sound.state == "running" ? 1 : 0;
+    });
+}
+
+// Seconds from `now` (ms) until the resting world must step again: its next wake-up or, while
+// the sound plays, the sound's next top-up, whichever comes first.
+double SecondsToWake(WebGame& g, double now) {
+    const double rested = (now - g.lastMs) / 1000.0;
+    double wait = g.pacer.RestSeconds(g.world);
+    if (SoundPlaying()) wait = std::min(wait, g.audio->SecondsUntilTopUp());
+    return wait - rested;
+}
+
+// One look while resting, when the wake-up is (nearly) due: steps the world through the time
+// rested, tops up the sound and, when the world had something due (or now and then anyway),
+// looks whether the picture changed.
+void RestStep(WebGame& g, double now) {
+    constexpr double kEarly = 0.002;  // a timer may fire a little before the wake-up it was set for
+    const double rested = (now - g.lastMs) / 1000.0;
+    const bool due = rested + kEarly >= g.pacer.RestSeconds(g.world);
+    g.pacer.CatchUp(g.world, rested, due);
+    g.lastMs = now;
+    g.audio->Pump(g.world);
+    if (due || now - g.lastLookMs > 250) {
+        g.lastLookMs = now;
+        const bool changed = g.renderer->Draw(g.world);
+        if (changed) SDL_RenderPresent(g.sdl);
+        g.pacer.AfterRest(changed && !g.renderer->OnlyPacedChanged());
+    }
+}
+
+void WakeUpTimer(void* arg);
+
+// While resting the browser's frame loop is paused, so the page costs nothing between the
+// world's wake-ups: a timer brings the next rest step, and any event (SDL queues them from the
+// browser's input handlers) resumes the frame loop at once.
+void Sleep(WebGame& g, double now) {
+    if (!g.asleep) emscripten_pause_main_loop();
+    g.asleep = true;
+    g.timer = emscripten_set_timeout(WakeUpTimer, std::max(0.0, SecondsToWake(g, now)) * 1000.0, &g);
+}
+
+void Wake(WebGame& g) {
+    if (!g.asleep) return;
+    g.asleep = false;
+    emscripten_clear_timeout(g.timer);
+    emscripten_resume_main_loop();
+}
+
+void WakeUpTimer(void* arg) {
+    WebGame& g = *static_cast<WebGame*>(arg);
+    if (!g.asleep) return;
+    g.asleep = false;  // this timer has fired; Sleep sets the next one
+    Prepare(g);
     const double now = emscripten_performance_now();
-    const bool event = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+    RestStep(g, now);
+    if (g.pacer.Resting() && !EventWaiting()) {
+        g.asleep = true;  // the frame loop is still paused
+        g.timer = emscripten_set_timeout(WakeUpTimer, std::max(0.0, SecondsToWake(g, now)) * 1000.0, &g);
+    } else {
+        emscripten_resume_main_loop();
+    }
+}
+
+// Called by SDL as each event is queued, from the browser's event handlers.
+int WakeOnEvent(void* arg, SDL_Event*) {
+    Wake(*static_cast<WebGame*>(arg));
+    return 0;
+}
+
+// The page's frame: the browser calls it on every animation frame while the game is awake. While
+// the picture changes, input arrives or something animates, it steps the world, draws what
+// changed and presents it. Once nothing has moved for a few frames (the engine's FramePacer
+// decides) it rests: the frame loop pauses until an event or the world's next wake-up (or the
+// sound's next top-up), which steps the world through the time rested and looks once whether the
+// picture changed.
+void Frame(void* arg) {
+    WebGame& g = *static_cast<WebGame*>(arg);
+    World& world = g.world;
+    Prepare(g);
+    const double now = emscripten_performance_now();
+    const bool event = EventWaiting();
     if (g.pacer.Resting() && !event) {
-        const double rested = (now - g.lastMs) / 1000.0;
-        const double worldWait = g.pacer.RestSeconds(world);
-        const double wait = std::min(worldWait, g.audio->SecondsUntilTopUp());
-        const double halfFrame = 0.5 / 60.0;  // the callback that comes nearest to the wake-up
-        if (rested + halfFrame < wait) return;
-        const bool due = rested + halfFrame >= worldWait;
-        g.pacer.CatchUp(world, rested, due);
-        g.lastMs = now;
-        g.audio->Pump(world);
-        if (due || now - g.lastLookMs > 250) {
-            g.lastLookMs = now;
-            const bool changed = g.renderer->Draw(world);
-            if (changed) SDL_RenderPresent(g.sdl);
-            g.pacer.AfterRest(changed && !g.renderer->OnlyPacedChanged());
-        }
+        if (SecondsToWake(g, now) <= 0.5 / 60.0) RestStep(g, now);  // due by the next frame
+        if (g.pacer.Resting()) Sleep(g, now);
         return;
     }
     if (event) g.pacer.Wake();
@@ -123,7 +196,7 @@ void Frame(void* arg) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT) g.renderer->Invalidate();  // resized, shown again
-        g.input.Handle(e, events, viewport, g.window);
+        g.input.Handle(e, events, g.viewport, g.window);
     }
     const float dt = g.frame == 0 ? kFirstFrameTime : static_cast<float>((now - g.lastMs) / 1000.0);
     g.lastMs = now;
@@ -216,8 +289,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* m3_save_text(void* game, const char*
     return g.probeText.c_str();
 }
 
-namespace {}  // namespace
-
 int main(int argc, char** argv) {
     auto* game = new WebGame();  // lives as long as the page
     World& world = game->world;
@@ -250,6 +321,11 @@ int main(int argc, char** argv) {
     }
     game->renderer = std::make_unique<SdlRenderer>(game->sdl);
     game->audio = std::make_unique<SdlAudio>();
+    // Sound waits for the player's first tap or key, as phones' browsers make it wait; the page
+    // holds it the same way in every browser.
+    EM_ASM({
+        if (Module["holdSoundUntilTap"]) Module["holdSoundUntilTap"]();
+    });
     SDL_StartTextInput();
 
     world.MakeCurrent();
@@ -261,6 +337,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     EM_ASM({ Module["game"] = $0; }, game);
+    SDL_AddEventWatch(WakeOnEvent, game);
     emscripten_set_main_loop_arg(Frame, game, 0, 1);
     return 0;
 }

@@ -125,6 +125,13 @@
             onAbort: (what) => fail('The game stopped: ' + what),
             showError: (text) => fail(text),
             onDataWritten: store,
+            // Sound starts silent: SDL's sound resumes on the page's first key press, mouse
+            // press or touch, and until then it is held here, in every browser (phones' hold it
+            // themselves; others, headless ones among them, would start it at once).
+            holdSoundUntilTap: () => {
+                const sound = Module.SDL2 && Module.SDL2.audioContext;
+                if (sound) sound.suspend();
+            },
             onSceneShown: (name) => { page.scene = name; page.scenes.push(name); },
             onFirstFrame: () => {
                 page.firstFrameMs = performance.now();
