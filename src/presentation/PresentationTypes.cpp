@@ -6,6 +6,7 @@
 #include "presentation/BackKeyButton.h"
 #include "presentation/ClearFeedback.h"
 #include "presentation/CollectionGoalPanel.h"
+#include "presentation/FirstTips.h"
 #include "presentation/MessageWindow.h"
 #include "presentation/MessageWindow1.h"
 #include "presentation/MoveHint.h"
@@ -32,4 +33,5 @@ void RegisterPresentationTypes(engine::TypeRegistry& registry) {
     registry.Add<WinStars>("WinStars");
     registry.Add<BackKeyButton>("BackKeyButton");
     registry.Add<ClearFeedback>("ClearFeedback");
+    registry.Add<FirstTips>("FirstTips");
 }

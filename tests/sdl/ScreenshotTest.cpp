@@ -2,7 +2,7 @@
 // a level in play (every piece on screen and not covered, the hint pulsing over a move, the
 // start window gone), the main menu, the win and lose windows, a mission card, the settings and a
 // level with one- and two-hit tiles and the boosters' charge badges, and a cascade with its score
-// pop-ups and callout. With
+// pop-ups and callout, and a first-time tip. With
 // M3_SCREENSHOT_DIR set the pictures are written there as PNG files (docs/screenshots holds the
 // shipped ones).
 
@@ -217,4 +217,13 @@ TEST_F(Screenshot, AScorePopupAndACascadeCallout) {
     }
     ASSERT_TRUE(shown);
     Shoot("feedback");
+}
+
+// A first-time tip below the start window of a fresh install's Level2 (its clock).
+TEST_F(Screenshot, AFirstTimeTipBeforeStart) {
+    ASSERT_TRUE(test->LoadScene("Level2"));
+    test->StepSeconds(1);
+    SceneObject* panel = test->GetWorld().FindObject("TipPanel");
+    ASSERT_TRUE(panel && panel->ActiveInHierarchy());
+    Shoot("tip");
 }

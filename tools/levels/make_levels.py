@@ -4,8 +4,8 @@ scenes under assets/. Run from the repository root: python3 tools/levels/make_le
 
 Each job has its module beside this one: common (the JSON writer and scene-object builders), art
 (sprite descriptions), board_templates (pieces, bombs, collectibles, tiles), level_table (the
-levels), level_scene (a level's objects), level_look (a level's look), grid_scene (the level
-grid)."""
+levels), level_scene (a level's objects), level_look (a level's look), level_tips (its first-time
+tips), grid_scene (the level grid)."""
 import sys
 
 sys.dont_write_bytecode = True  # keep the source tree free of compiled caches
@@ -17,8 +17,9 @@ from grid_scene import menu
 from level_look import dress
 from level_scene import level
 from level_table import LEVELS
+from level_tips import add_tips
 
 if __name__ == "__main__":
     art(); templates(); menu(12)
     for entry in LEVELS:
-        dump(f"{A}/scenes/Level{entry['n']}.json", dress(level(entry), entry))
+        dump(f"{A}/scenes/Level{entry['n']}.json", add_tips(dress(level(entry), entry), entry))
