@@ -144,7 +144,10 @@ TEST(LevelPlay, WinningALevelUnlocksTheNextOnTheGrid) {
             }
             won = true;
             EXPECT_EQ(engine::Prefs::GetInt(next), 1);
-            EXPECT_EQ(engine::Prefs::All().size(), 4u)
+            // Besides the first-time tips the level showed (Start stores the one up).
+            size_t tipsSeen = 0;
+            for (const auto& [key, value] : engine::Prefs::All()) tipsSeen += key.starts_with("Tip");
+            EXPECT_EQ(engine::Prefs::All().size() - tipsSeen, 4u)
                 << "the unlock, the high score and the level's record only";
             EXPECT_TRUE(engine::Prefs::HasKey("Best" + std::to_string(k)));
             EXPECT_TRUE(engine::Prefs::HasKey("Stars" + std::to_string(k)));
