@@ -60,7 +60,8 @@ void BM_SoundAtRenderLimit(benchmark::State& state) {
     if (!art.Has("long")) state.SkipWithError("the clip was refused");
     for (auto _ : state) {
         auto clip = art.MakeClip("long");
-        benchmark::DoNotOptimize(clip->Samples().data());
+        benchmark::DoNotOptimize(clip->Samples().size());
+        benchmark::DoNotOptimize(clip->Pcm().data());
     }
     state.counters["peakMB"] = PeakMB();
 }

@@ -162,6 +162,47 @@ TEST(SoundArt, LengthsComeFromTheDescriptionAndSamplesAreMadeOnDemand) {
     EXPECT_EQ(SoundArt::NoteFrequency("H2"), 0);
 }
 
+TEST(SoundArt, SynthesisedSamplesAreKeptAs16BitAndFollowTheWaveAcrossTheWholeClip) {
+    // Tones without envelope ramps whose samples can be written down: one sine at full volume,
+    // and two parts of half volume summed. Each lasts many of the blocks the synthesiser works in.
+    struct Case {
+        const char* description;
+        std::vector<float> freqs;  // each tone contributes its sine / the number of tones
+    };
+    const Case cases[] = {
+        {R"({"wave": "sine", "freq": 441, "duration": 1, "volume": 2,
+             "envelope": {"attack": 0, "release": 0}})",
+         {441}},
+        {R"({"parts": [
+             {"wave": "sine", "freq": 300, "duration": 1, "volume": 0.5, "envelope": {"attack": 0, "release": 0}},
+             {"wave": "sine", "freq": 1000, "duration": 1, "volume": 0.5, "envelope": {"attack": 0, "release": 0}}]})",
+         {300, 1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        SoundArt art;
+        ASSERT_TRUE(art.AddDescription("tone", Json::parse(c.description), "t"));
+        auto clip = art.MakeClip("tone");
+        const auto samples = clip->Samples();
+        ASSERT_EQ(samples.size(), static_cast<size_t>(SoundArt::kSampleRate));
+        EXPECT_TRUE(clip->samples.empty());  // no float copy is kept
+        EXPECT_EQ(clip->Pcm().size(), samples.size());
+        // Each tone's phase advances by f / rate a sample, summed as the synthesiser sums it.
+        std::vector<double> phases(c.freqs.size(), 0.0);
+        double worst = 0;
+        for (size_t k = 0; k < samples.size(); ++k) {
+            double expected = 0;
+            for (size_t j = 0; j < c.freqs.size(); ++j) {
+                phases[j] += c.freqs[j] / static_cast<float>(SoundArt::kSampleRate);
+                phases[j] -= std::floor(phases[j]);
+                expected += std::sin(2 * M_PI * phases[j]) / static_cast<double>(c.freqs.size());
+            }
+            worst = std::max(worst, std::fabs(samples[k] - expected));
+        }
+        EXPECT_LT(worst, 0.6 / AudioClip::kPcmScale);  // half a 16-bit step and the float error
+    }
+}
+
 TEST(SoundArt, MistakesAreNamed) {
     const BadCase cases[] = {
         {R"({"a": {"wave": "piano"}})", "'a' in bad.json: unknown wave 'piano'"},

@@ -16,6 +16,14 @@ ClassField<float> g_musicVolume(1.0f);
 ClassField<float>& GroupField(AudioGroup group) {
     return group == AudioGroup::Music ? g_musicVolume : g_effectsVolume;
 }
+
+float SampleAt(const float* samples, size_t i) {
+    return samples[i];
+}
+float SampleAt(const int16_t* samples, size_t i) {
+    return static_cast<float>(samples[i]) / AudioClip::kPcmScale;
+}
+
 }  // namespace
 
 namespace AudioListener {
@@ -37,6 +45,26 @@ float Mixer::Gain(const AudioSource& source) const {
     if (source.mute) return 0.0f;
     return std::clamp(source.volume, 0.0f, 1.0f) * masterVolume * AudioListener::Volume() *
            AudioListener::GroupVolume(source.group);
+}
+
+template <typename Sample>
+void Mixer::MixVoice(Voice& v, const Sample* samples, size_t n, bool loop, double step, float gain,
+                     float* out, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        if (v.cursor >= static_cast<double>(n)) {
+            if (!loop) {
+                v.finished = true;
+                break;
+            }
+            v.cursor = std::fmod(v.cursor, static_cast<double>(n));
+        }
+        const size_t i0 = static_cast<size_t>(v.cursor);
+        const size_t i1 = (i0 + 1 < n) ? i0 + 1 : (loop ? 0 : i0);
+        const float frac = static_cast<float>(v.cursor - static_cast<double>(i0));
+        const float a = SampleAt(samples, i0), b = SampleAt(samples, i1);
+        out[i] += (a + (b - a) * frac) * gain;
+        v.cursor += step;
+    }
 }
 
 void Mixer::Mix(World& world, float* out, int frames, int rate) {
@@ -71,25 +99,14 @@ void Mixer::Mix(World& world, float* out, int frames, int rate) {
         Voice& v = voices_[k];
         AudioSource* s = v.source.Get();
         if (!s || v.finished) continue;
-        const std::vector<float>& samples = s->clip->Samples();
-        const size_t n = samples.size();
-        if (n == 0) continue;
+        const AudioClip::SampleView samples = s->clip->Samples();
+        if (samples.empty()) continue;
         const double step = std::fabs(s->pitch) * s->clip->sampleRate / static_cast<double>(rate);
-        const float gain = gains[k];
-        for (int i = 0; i < frames; ++i) {
-            if (v.cursor >= static_cast<double>(n)) {
-                if (!s->loop) {
-                    v.finished = true;
-                    break;
-                }
-                v.cursor = std::fmod(v.cursor, static_cast<double>(n));
-            }
-            const size_t i0 = static_cast<size_t>(v.cursor);
-            const size_t i1 = (i0 + 1 < n) ? i0 + 1 : (s->loop ? 0 : i0);
-            const float frac = static_cast<float>(v.cursor - static_cast<double>(i0));
-            out[i] += (samples[i0] + (samples[i1] - samples[i0]) * frac) * gain;
-            v.cursor += step;
-        }
+        // One loop for either form of samples, chosen once per voice.
+        if (!s->clip->samples.empty())
+            MixVoice(v, s->clip->samples.data(), samples.size(), s->loop, step, gains[k], out, frames);
+        else
+            MixVoice(v, s->clip->Pcm().data(), samples.size(), s->loop, step, gains[k], out, frames);
     }
     for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }

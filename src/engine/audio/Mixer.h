@@ -1,8 +1,9 @@
 #pragma once
-// Mixer: mixes the playing audio sources of a world into mono float samples at a device's rate,
-// honouring each source's pitch (resampled with linear interpolation), volume (0..1), mute and
-// loop. It keeps its own play cursor per source, so it can run ahead of the frame a little, as an
-// audio queue needs. The SDL backend feeds its output to the audio device; tests call it directly.
+// Mixer: mixes the playing audio sources of a world into mono float samples at a device's rate
+// (a clip's 16-bit samples are read as floats), honouring each source's pitch (resampled with
+// linear interpolation), volume (0..1), mute and loop. It keeps its own play cursor per source, so it can run
+// ahead of the frame a little, as an audio queue needs. The SDL backend feeds its output to the audio device;
+// tests call it directly.
 
 #include <cstdint>
 #include <vector>
@@ -43,6 +44,10 @@ class Mixer {
         double cursor = 0;  // in clip samples
         bool finished = false;
     };
+    /// Adds one voice's next `frames` samples (resampled by `step`) to `out`.
+    template <typename Sample>
+    static void MixVoice(Voice& v, const Sample* samples, size_t n, bool loop, double step, float gain,
+                         float* out, int frames);
     std::vector<Voice> voices_;
 };
 

@@ -179,45 +179,73 @@ float Envelope(const Part& p, float t, float length) {
     return a;
 }
 
-// Plays one note of a part (a tone, or one note of a sequence) into `out` from sample `at`.
-void Render(const Part& p, float freq, float freqTo, float seconds, size_t at, uint32_t& noise,
-            std::vector<float>& out) {
-    const float rate = static_cast<float>(SoundArt::kSampleRate);
-    const size_t n = static_cast<size_t>(std::lround(seconds * rate));
+// One note of a part (a tone, or one note of a sequence) played into the clip from sample `at`.
+// It can be rendered a block of samples at a time: its state carries from block to block, so the
+// samples are the same as when it is rendered in one go.
+struct Voice {
+    const Part* part;
+    float freq, freqTo, seconds;
+    size_t at;     // first sample in the clip
+    size_t count;  // samples it plays (cut at the clip's end)
+    size_t i = 0;  // the next sample to play
     double phase = 0;
     float lowpass = 0;
-    const float alpha = p.cutoff > 0 ? 1 - std::exp(-kTwoPi * p.cutoff / rate) : 1.0f;
-    for (size_t i = 0; i < n && at + i < out.size(); ++i) {
-        const float t = static_cast<float>(i) / rate;
-        const float f = freqTo > 0 ? freq + (freqTo - freq) * (t / seconds) : freq;
-        phase += f / rate;
-        phase -= std::floor(phase);
-        const float ph = static_cast<float>(phase);
-        float v = 0;
-        switch (p.wave) {
-            case Wave::Sine:
-                v = std::sin(kTwoPi * ph);
-                break;
-            case Wave::Square:
-                v = ph < p.duty ? 1.0f : -1.0f;
-                break;
-            case Wave::Triangle:
-                v = 4 * std::fabs(ph - 0.5f) - 1;
-                break;
-            case Wave::Saw:
-                v = 2 * ph - 1;
-                break;
-            case Wave::Noise:
-                noise ^= noise << 13;
-                noise ^= noise >> 17;
-                noise ^= noise << 5;
-                v = static_cast<float>(noise >> 8) / static_cast<float>(1u << 23) - 1.0f;
-                break;
-        }
-        lowpass += alpha * (v - lowpass);
-        out[at + i] += lowpass * p.volume * Envelope(p, t, seconds);
+    float alpha = 1;
+    uint32_t noise = 0;  // noise state at the next sample
+
+    Voice(const Part& p, float f, float to, float secs, size_t start, size_t total, uint32_t& sharedNoise)
+        : part(&p), freq(f), freqTo(to), seconds(secs), at(start) {
+        const float rate = static_cast<float>(SoundArt::kSampleRate);
+        const size_t n = static_cast<size_t>(std::lround(seconds * rate));
+        count = at < total ? std::min(n, total - at) : 0;
+        if (p.cutoff > 0) alpha = 1 - std::exp(-kTwoPi * p.cutoff / rate);
+        // Noise voices take the shared noise sequence one after the other, in voice order.
+        noise = sharedNoise;
+        if (p.wave == Wave::Noise)
+            for (size_t k = 0; k < count; ++k) NextNoise(sharedNoise);
     }
-}
+
+    static uint32_t NextNoise(uint32_t& noise) {
+        noise ^= noise << 13;
+        noise ^= noise >> 17;
+        noise ^= noise << 5;
+        return noise;
+    }
+
+    /// Adds the voice's samples that fall in [begin, begin + size) of the clip to `block`.
+    void RenderInto(float* block, size_t begin, size_t size) {
+        const Part& p = *part;
+        const float rate = static_cast<float>(SoundArt::kSampleRate);
+        const size_t end = begin + size;
+        for (; i < count && at + i < end; ++i) {
+            const float t = static_cast<float>(i) / rate;
+            const float f = freqTo > 0 ? freq + (freqTo - freq) * (t / seconds) : freq;
+            phase += f / rate;
+            phase -= std::floor(phase);
+            const float ph = static_cast<float>(phase);
+            float v = 0;
+            switch (p.wave) {
+                case Wave::Sine:
+                    v = std::sin(kTwoPi * ph);
+                    break;
+                case Wave::Square:
+                    v = ph < p.duty ? 1.0f : -1.0f;
+                    break;
+                case Wave::Triangle:
+                    v = 4 * std::fabs(ph - 0.5f) - 1;
+                    break;
+                case Wave::Saw:
+                    v = 2 * ph - 1;
+                    break;
+                case Wave::Noise:
+                    v = static_cast<float>(NextNoise(noise) >> 8) / static_cast<float>(1u << 23) - 1.0f;
+                    break;
+            }
+            lowpass += alpha * (v - lowpass);
+            block[at + i - begin] += lowpass * p.volume * Envelope(p, t, seconds);
+        }
+    }
+};
 
 uint32_t Hash(const std::string& s) {
     uint32_t h = 2166136261u;
@@ -333,12 +361,14 @@ void SoundArt::Synthesise(const Json& d, uint32_t seed, AudioClip& clip) {
     const std::vector<Part> parts = ParseParts(d, volume);
     clip.sampleRate = kSampleRate;
     const float length = clip.length > 0 ? clip.length : LengthOf(d);
-    clip.samples.assign(static_cast<size_t>(std::lround(length * kSampleRate)), 0.0f);
+    const size_t total = static_cast<size_t>(std::lround(length * kSampleRate));
+    // Every note of every part, in the order they are summed into a sample.
+    std::vector<Voice> voices;
     uint32_t noise = seed;
     for (const Part& p : parts) {
         size_t at = static_cast<size_t>(std::lround(p.start * kSampleRate));
         if (!p.sequence) {
-            Render(p, p.freq, p.to, p.duration, at, noise, clip.samples);
+            voices.emplace_back(p, p.freq, p.to, p.duration, at, total, noise);
             continue;
         }
         double t = p.start;
@@ -346,12 +376,24 @@ void SoundArt::Synthesise(const Json& d, uint32_t seed, AudioClip& clip) {
             for (const Note& n : p.notes) {
                 const float seconds = n.beats * p.BeatSeconds();
                 at = static_cast<size_t>(std::lround(t * kSampleRate));
-                for (float f : n.freqs) Render(p, f, 0, seconds, at, noise, clip.samples);
+                for (float f : n.freqs) voices.emplace_back(p, f, 0, seconds, at, total, noise);
                 t += seconds;
             }
         }
     }
-    for (float& s : clip.samples) s = std::clamp(s * volume, -1.0f, 1.0f);
+    // Mixed in float a block at a time and kept as 16-bit: the clip never needs a float copy
+    // of its whole length.
+    std::vector<int16_t>& pcm = clip.Pcm();
+    pcm.assign(total, 0);
+    constexpr size_t kBlock = 4096;
+    std::vector<float> block(kBlock);
+    for (size_t begin = 0; begin < total; begin += kBlock) {
+        const size_t size = std::min(kBlock, total - begin);
+        std::fill(block.begin(), block.end(), 0.0f);
+        for (Voice& v : voices)
+            if (v.at < begin + size && v.at + v.count > begin) v.RenderInto(block.data(), begin, size);
+        for (size_t k = 0; k < size; ++k) pcm[begin + k] = AudioClip::ToPcm(block[k] * volume);
+    }
 }
 
 void RegisterAudioAssets(Assets& assets, const std::string& soundsFolder) {

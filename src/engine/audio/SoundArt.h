@@ -20,7 +20,7 @@ namespace engine {
 class SoundArt {
   public:
     static constexpr int kSampleRate = 44100;
-    /// The longest clip, in seconds (its samples take 4 bytes each: 300 s is 53 MB); the
+    /// The longest clip, in seconds (its samples take 2 bytes each: 300 s is 26 MB); the
     /// shipped music runs under 40 s.
     static constexpr double kMaxClipSeconds = 300;
     /// Seconds of notes one clip renders, every part and every note of a chord counted (the
