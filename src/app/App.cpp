@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -45,6 +48,14 @@ double PeakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Hands the heap's free pages back to the system. The C library keeps freed memory for reuse, so
+// after a scene change the old scene's objects and pictures would stay resident for good.
+void ReturnFreeMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 // Starts the first scene: the one named by --scene, else build index 0 of the build list. False
@@ -125,6 +136,16 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
         EventSystem& events = EventSystem::Of(world);
         FramePacer pacer;
         SdlWindowMode windowMode(window);  // F11, with or without a window manager
+        // A scene load's freed memory goes back to the system once its first frames are drawn
+        // (pictures are made over a few frames).
+        constexpr int kTrimAfterDraws = 30;
+        int drawsToTrim = -1;
+        world.MakeCurrent();
+        const uint64_t loaded = SceneManager::SubscribeSceneLoaded(
+            nullptr, [&drawsToTrim](const Scene&, LoadSceneMode) { drawsToTrim = kTrimAfterDraws; });
+        auto afterDraw = [&drawsToTrim] {
+            if (drawsToTrim >= 0 && drawsToTrim-- == 0) ReturnFreeMemory();
+        };
         bool quit = false;
         int frame = 0;
         double firstFrameMs = 0, frameMsTotal = 0;
@@ -154,6 +175,7 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
                     lastLook = now;
                     const bool changed = renderer.Draw(world);
                     if (changed) SDL_RenderPresent(sdl);
+                    afterDraw();
                     pacer.AfterRest(changed && !renderer.OnlyPacedChanged());
                 }
                 continue;
@@ -193,6 +215,7 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
             if (lastFrame && !o.screenshot.empty() && !renderer.SavePng(o.screenshot)) status = 1;
             if (changed) SDL_RenderPresent(sdl);
             audio.Pump(world);
+            afterDraw();
             frameMsTotal += MsSince(frameStart);
             if (frame == 1) firstFrameMs = MsSince(start);
             if (lastFrame) break;
@@ -213,6 +236,8 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
                 "memory %.1f MB\n",
                 firstFrameMs, frame, frame ? frameMsTotal / frame : 0.0, PeakMegabytes());
         if (SDL_IsTextInputActive()) SDL_StopTextInput();
+        world.MakeCurrent();
+        SceneManager::Unsubscribe(loaded);
     }
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -56,7 +57,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, e] : sized_) SDL_DestroyTexture(e.texture);
     for (auto& [key, e] : dots_) SDL_DestroyTexture(e.texture);
     for (auto& [key, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+        if (f.font) TTF_CloseFont(f.font);
     if (ttfStarted_) TTF_Quit();
 }
 
@@ -71,13 +72,13 @@ SDL_Rect SdlRenderer::Letterbox(int w, int h) {
 
 // Textures -----------------------------------------------------------------------------------------
 
-SDL_Texture* SdlRenderer::MakeTexture(const std::vector<uint32_t>& rgba, int w, int h) {
-    // The output surfaces are ARGB8888: the same layout lets SDL blend without conversion.
-    std::vector<uint32_t> argb(rgba.size());
-    for (size_t i = 0; i < rgba.size(); ++i) argb[i] = (rgba[i] >> 8) | (rgba[i] << 24);
+SDL_Texture* SdlRenderer::MakeTexture(std::vector<uint32_t>& rgba, int w, int h) {
+    // The output surfaces are ARGB8888: the same layout lets SDL blend without conversion. The
+    // pixels are converted where they are, so a picture is never held three times at once.
+    for (uint32_t& p : rgba) p = (p >> 8) | (p << 24);
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
+    SDL_UpdateTexture(t, nullptr, rgba.data(), w * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
@@ -106,15 +107,18 @@ SdlRenderer::Tex SdlRenderer::TextureOf(const std::shared_ptr<Sprite>& sprite) {
         Destroyed(it->second.texture, it->second.bytes);
         textures_.erase(it);
     }
+    const size_t count = static_cast<size_t>(sprite->width) * sprite->height;
+    MakeRoom(count * 4);
     // A sprite described as data is rasterised for the texture only: its pixels are not kept twice.
-    std::vector<uint32_t> made;
+    std::vector<uint32_t> pixels;
     if (sprite->pixels.empty() && sprite->rasteriseAt)
-        sprite->rasteriseAt(sprite->width, sprite->height, made);
-    const auto& pixels = made.empty() ? sprite->Pixels() : made;
-    if (pixels.size() != static_cast<size_t>(sprite->width) * sprite->height) return {};
+        sprite->rasteriseAt(sprite->width, sprite->height, pixels);
+    if (pixels.empty()) pixels = sprite->Pixels();
+    if (pixels.size() != count) return {};
+    const bool opaque = AllOpaque(pixels);
     SDL_Texture* t = MakeTexture(pixels, sprite->width, sprite->height);
     if (!t) return {};
-    TextureEntry e{sprite, t, frame_, 255, AllOpaque(pixels), pixels.size() * 4};
+    TextureEntry e{sprite, t, frame_, 255, opaque, count * 4};
     cachedBytes_ += e.bytes;
     textures_[sprite.get()] = e;
     return {t, 255, e.opaque};
@@ -154,6 +158,7 @@ SdlRenderer::Tex SdlRenderer::MakeSizedTexture(const std::shared_ptr<Sprite>& sp
     // A sprite whose size keeps changing (a pulse) is drawn scaled instead of filling the cache.
     if (newSizesThisFrame_ >= 48) return {};
     ++newSizesThisFrame_;
+    MakeRoom(static_cast<size_t>(w) * h * 4);
     std::vector<uint32_t> px;
     if (sprite->rasteriseAt) {
         sprite->rasteriseAt(w, h, px);
@@ -175,9 +180,10 @@ SdlRenderer::Tex SdlRenderer::MakeSizedTexture(const std::shared_ptr<Sprite>& sp
             p = (r << 24) | (g << 16) | (b << 8) | a;
         }
     }
+    const bool opaque = AllOpaque(px);
     SDL_Texture* t = MakeTexture(px, w, h);
     if (!t) return {};
-    TextureEntry e{sprite, t, frame_, bakedAlpha, AllOpaque(px), px.size() * 4};
+    TextureEntry e{sprite, t, frame_, bakedAlpha, opaque, px.size() * 4};
     cachedBytes_ += e.bytes;
     sized_[key] = e;
     return {t, alphaMod, e.opaque && alphaMod == 255};
@@ -189,6 +195,7 @@ SDL_Texture* SdlRenderer::DotTexture(int n) {
         it->second.lastUsed = frame_;
         return it->second.texture;
     }
+    MakeRoom(static_cast<size_t>(n) * n * 4);
     std::vector<uint32_t> px(static_cast<size_t>(n) * n);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
@@ -220,44 +227,46 @@ bool SdlRenderer::Blit(const std::shared_ptr<Sprite>& sprite, const SDL_FRect& d
     return true;
 }
 
-void SdlRenderer::DropUnused() {
-    newSizesThisFrame_ = 0;
-    // Entries not drawn for two seconds go; past the budget, the least recently drawn go first.
-    const bool overBudget = cachedBytes_ > kCacheBudgetBytes;
-    if (frame_ % 60 != 0 && !overBudget) return;
-    int64_t before = frame_ - 120;
-    if (overBudget) {
-        // The oldest frame of last use to keep so that what stays fits the budget.
-        std::vector<std::pair<int64_t, size_t>> uses;
-        for (auto& [k, e] : texts_) uses.emplace_back(e.lastUsed, e.bytes);
-        for (auto& [k, e] : sized_) uses.emplace_back(e.lastUsed, e.bytes);
-        for (auto& [k, e] : dots_) uses.emplace_back(e.lastUsed, e.bytes);
-        for (auto& [k, e] : textures_) uses.emplace_back(e.lastUsed, e.bytes);
-        std::sort(uses.begin(), uses.end(), std::greater<>());
-        size_t kept = 0;
-        for (const auto& [used, bytes] : uses) {
-            if (used < frame_ && kept + bytes > kCacheBudgetBytes) {
-                before = std::max(before, used + 1);
-                break;
-            }
-            kept += bytes;
-        }
+int64_t SdlRenderer::OldestToKeep(size_t room) const {
+    // Newest first: the entries that fit the budget (with `room` left) stay.
+    std::vector<std::pair<int64_t, size_t>> uses;
+    uses.reserve(texts_.size() + sized_.size() + dots_.size() + textures_.size());
+    for (auto& [k, e] : texts_) uses.emplace_back(e.lastUsed, e.bytes);
+    for (auto& [k, e] : sized_) uses.emplace_back(e.lastUsed, e.bytes);
+    for (auto& [k, e] : dots_) uses.emplace_back(e.lastUsed, e.bytes);
+    for (auto& [k, e] : textures_) uses.emplace_back(e.lastUsed, e.bytes);
+    std::sort(uses.begin(), uses.end(), std::greater<>());
+    const size_t budget = kCacheBudgetBytes - std::min(room, kCacheBudgetBytes);
+    size_t kept = 0;
+    for (const auto& [used, bytes] : uses) {
+        if (used < frame_ && kept + bytes > budget) return used + 1;
+        kept += bytes;
     }
-    auto old = [before](int64_t used) { return used < before; };
+    return std::numeric_limits<int64_t>::min();
+}
+
+void SdlRenderer::Evict(int64_t before, bool spriteGone) {
+    // An entry the last frame drew may be named by its commands, kept for comparison: that frame
+    // cannot be trusted any more (see Destroyed).
+    auto destroy = [&](SDL_Texture* texture, int64_t used) {
+        if (!texture) return;
+        if (used >= frame_ - 1) lostTexture_ = true;
+        SDL_DestroyTexture(texture);
+    };
     for (auto it = texts_.begin(); it != texts_.end();) {
-        if (old(it->second.lastUsed)) {
-            if (it->second.fill) SDL_DestroyTexture(it->second.fill);
-            if (it->second.outline) SDL_DestroyTexture(it->second.outline);
+        if (it->second.lastUsed < before) {
+            destroy(it->second.fill, it->second.lastUsed);
+            destroy(it->second.outline, it->second.lastUsed);
             cachedBytes_ -= std::min(cachedBytes_, it->second.bytes);
             it = texts_.erase(it);
         } else {
             ++it;
         }
     }
-    auto sweep = [&](auto& map, bool spriteGone) {
+    auto sweep = [&](auto& map, bool gone) {
         for (auto it = map.begin(); it != map.end();) {
-            if (old(it->second.lastUsed) || (spriteGone && it->second.sprite.expired())) {
-                SDL_DestroyTexture(it->second.texture);
+            if (it->second.lastUsed < before || (gone && it->second.sprite.expired())) {
+                destroy(it->second.texture, it->second.lastUsed);
                 cachedBytes_ -= std::min(cachedBytes_, it->second.bytes);
                 it = map.erase(it);
             } else {
@@ -265,14 +274,44 @@ void SdlRenderer::DropUnused() {
             }
         }
     };
-    sweep(sized_, true);
+    sweep(sized_, spriteGone);
     sweep(dots_, false);
-    sweep(textures_, true);
+    sweep(textures_, spriteGone);
+}
+
+void SdlRenderer::MakeRoom(size_t bytes) {
+    if (cachedBytes_ + bytes <= kCacheBudgetBytes) return;
+    const int64_t before = OldestToKeep(bytes);
+    if (before != std::numeric_limits<int64_t>::min()) Evict(before, false);
+}
+
+void SdlRenderer::DropUnused() {
+    newSizesThisFrame_ = 0;
+    // Entries not drawn for two seconds go; past the budget, the least recently drawn go first.
+    const bool overBudget = cachedBytes_ > kCacheBudgetBytes;
+    if (frame_ % 60 != 0 && !overBudget) return;
+    int64_t before = frame_ - 120;
+    if (overBudget) before = std::max(before, OldestToKeep(0));
+    // After the frame is drawn and kept as the last one: only what it did not draw goes.
+    Evict(before, true);
+    // Fonts are needed only to make text pictures: one not used for as long is closed (every size
+    // a shrinking text tries opens one). One that could not be opened stays noted.
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (it->second.font && it->second.lastUsed < frame_ - 120) {
+            TTF_CloseFont(it->second.font);
+            it = fonts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 TTF_Font* SdlRenderer::FontOf(const std::string& file, int px, bool bold) {
     const std::string key = file + "|" + std::to_string(px) + (bold ? "|b" : "");
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.font;
+    }
     TTF_Font* f = TTF_OpenFont(file.c_str(), px);
     if (!f) {
         if (!reported_[file]) {
@@ -283,7 +322,7 @@ TTF_Font* SdlRenderer::FontOf(const std::string& file, int px, bool bold) {
     } else if (bold) {
         TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     }
-    fonts_[key] = f;
+    fonts_[key] = {f, frame_};
     return f;
 }
 
@@ -932,6 +971,7 @@ SdlRenderer::TextEntry* SdlRenderer::PreparedText(Text& text, const std::string&
             TTF_SetFontOutline(font, 0);
         }
         e.outlinePx = outlinePx;
+        MakeRoom(e.bytes);
         cachedBytes_ += e.bytes;
         it = texts_.emplace(key, e).first;
     }

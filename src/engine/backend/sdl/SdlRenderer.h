@@ -39,8 +39,9 @@ class SdlRenderer {
     /// World sprites and particles of this sorting order or more draw after the canvases.
     static constexpr int kOverUi = 1000;
     /// At most this many bytes of pixels are kept in the caches of sized sprites, sprites at their
-    /// own size, particle dots and texts; the least recently drawn go first (entries drawn in the
-    /// current frame always stay). Entries not drawn for 120 frames go in any case.
+    /// own size, particle dots and texts; the least recently drawn go first, before a new entry
+    /// is made (entries drawn in the current frame always stay). Entries not drawn for 120 frames
+    /// go in any case.
     static constexpr size_t kCacheBudgetBytes = size_t{8} << 20;
 
     /// Draws through `renderer` (not owned).
@@ -144,13 +145,24 @@ class SdlRenderer {
                          uint8_t bakedAlpha, uint8_t alphaMod);
     /// A soft round dot of w x w pixels (particles without a texture).
     SDL_Texture* DotTexture(int w);
-    SDL_Texture* MakeTexture(const std::vector<uint32_t>& rgba, int w, int h);
+    /// A texture of RGBA pixels (converted in place to the output's layout).
+    SDL_Texture* MakeTexture(std::vector<uint32_t>& rgba, int w, int h);
     /// A texture of the bounded caches is destroyed: the pictures kept cannot be trusted.
     void Destroyed(SDL_Texture* texture, size_t bytes);
     /// Lists a sprite drawn into a screen rectangle: at its exact size when it can, else scaled;
     /// false when the sprite has no pixels to draw.
     bool Blit(const std::shared_ptr<Sprite>& sprite, const SDL_FRect& dst, Color tint);
     void DropUnused();
+    /// The oldest frame of last use an entry may have and stay, so that what stays fits the
+    /// budget with `room` bytes free (entries of the current frame always stay); the lowest
+    /// value when everything fits.
+    int64_t OldestToKeep(size_t room) const;
+    /// Destroys the entries last drawn before frame `before` (and, with spriteGone, those whose
+    /// sprite is gone).
+    void Evict(int64_t before, bool spriteGone);
+    /// Before a new entry of `bytes` is made: the least recently drawn go until it fits the budget,
+    /// so a scene change does not hold the old scene's pictures beside the new ones.
+    void MakeRoom(size_t bytes);
     TTF_Font* FontOf(const std::string& file, int px, bool bold);
     /// The world's sprites and particles below kOverUi, or (overUi) those at kOverUi and above.
     void DrawWorld(World& world, bool overUi);
@@ -208,7 +220,11 @@ class SdlRenderer {
     std::unordered_map<const Sprite*, TextureEntry> textures_;
     std::map<SizeKey, TextureEntry> sized_;
     std::map<int, TextureEntry> dots_;
-    std::map<std::string, TTF_Font*> fonts_;
+    struct FontEntry {
+        TTF_Font* font = nullptr;  // nullptr: it could not be opened
+        int64_t lastUsed = 0;
+    };
+    std::map<std::string, FontEntry> fonts_;
     std::unordered_map<std::string, TextEntry> texts_;
     std::unordered_map<std::string, int> fitted_;
     std::map<std::string, bool> reported_;
