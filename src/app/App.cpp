@@ -266,6 +266,11 @@ int RunApp(const std::string& program, const std::vector<std::string>& args) {
     }
     if (IsToolMode(options)) return RunToolMode(options);
 
+#if defined(__GLIBC__)
+    // Large blocks (pictures, sound, scene files) get their own pages, given back when freed,
+    // instead of the heap growing by the largest block ever freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     World world;
     RegisterMatch3Types(world.Types());
     if (options.seed) world.GetRandom().Seed(*options.seed);

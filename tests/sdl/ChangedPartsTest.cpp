@@ -189,6 +189,41 @@ TEST_F(ChangedParts, PlayDrawnPieceByPieceEqualsAFreshDrawing) {
     EXPECT_GT(mostCached, 50u) << "the background, frame and tiles come from the cached picture";
 }
 
+TEST_F(ChangedParts, ASceneChangeNeverHoldsTheOldPicturesBesideTheNewOnesPastTheBudget) {
+    // Two sets of six large pictures (480 x 480 on screen, 0.9 MB each): either set fits the
+    // budget, both together do not. The sprites stay alive, as assets do after a scene change.
+    World& world = test->GetWorld();
+    SceneObject* cam = world.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>()->orthographicSize = 5;  // 96 pixels a unit
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    auto show = [&](int set) {
+        std::vector<SceneObject*> shown;
+        for (int i = 0; i < 6; ++i) {
+            auto sprite = std::make_shared<Sprite>();
+            sprite->width = sprite->height = 50;
+            sprite->pixelsPerUnit = 10;  // 5 units: 480 pixels
+            sprite->pixels.assign(2500, 0x204080FFu + static_cast<uint32_t>((set * 6 + i) << 24));
+            sprites.push_back(sprite);
+            SceneObject* o = world.CreateObject("picture");
+            o->AddComponent<SpriteRenderer>()->sprite = sprite;
+            o->SetPosition({static_cast<float>(i % 2) * 0.5f, static_cast<float>(i / 2) * 0.5f, 0});
+            shown.push_back(o);
+        }
+        return shown;
+    };
+    const std::vector<SceneObject*> first = show(0);
+    test->Step();
+    EXPECT_TRUE(renderer.Draw(world));
+    EXPECT_GT(renderer.CachedBytes(), SdlRenderer::kCacheBudgetBytes / 2) << "the first set is cached";
+    for (SceneObject* o : first) world.Destroy(o);
+    show(1);
+    test->Step();
+    EXPECT_TRUE(renderer.Draw(world));
+    EXPECT_LE(renderer.PeakCachedBytes(), SdlRenderer::kCacheBudgetBytes);
+    EXPECT_EQ(OffFromAFreshDrawing(), 0);
+}
+
 TEST_F(ChangedParts, TheCachesStayWithinTheirBudgetWhateverIsDrawn) {
     World& world = test->GetWorld();
     SceneObject* canvas = world.CreateObject("Canvas");

@@ -119,7 +119,7 @@ SdlRenderer::Tex SdlRenderer::TextureOf(const std::shared_ptr<Sprite>& sprite) {
     SDL_Texture* t = MakeTexture(pixels, sprite->width, sprite->height);
     if (!t) return {};
     TextureEntry e{sprite, t, frame_, 255, opaque, count * 4};
-    cachedBytes_ += e.bytes;
+    Keep(e.bytes);
     textures_[sprite.get()] = e;
     return {t, 255, e.opaque};
 }
@@ -184,7 +184,7 @@ SdlRenderer::Tex SdlRenderer::MakeSizedTexture(const std::shared_ptr<Sprite>& sp
     SDL_Texture* t = MakeTexture(px, w, h);
     if (!t) return {};
     TextureEntry e{sprite, t, frame_, bakedAlpha, opaque, px.size() * 4};
-    cachedBytes_ += e.bytes;
+    Keep(e.bytes);
     sized_[key] = e;
     return {t, alphaMod, e.opaque && alphaMod == 255};
 }
@@ -206,7 +206,7 @@ SDL_Texture* SdlRenderer::DotTexture(int n) {
     SDL_Texture* t = MakeTexture(px, n, n);
     if (t) {
         dots_[n] = {{}, t, frame_, 255, false, px.size() * 4};
-        cachedBytes_ += px.size() * 4;
+        Keep(px.size() * 4);
     }
     return t;
 }
@@ -277,6 +277,11 @@ void SdlRenderer::Evict(int64_t before, bool spriteGone) {
     sweep(sized_, spriteGone);
     sweep(dots_, false);
     sweep(textures_, spriteGone);
+}
+
+void SdlRenderer::Keep(size_t bytes) {
+    cachedBytes_ += bytes;
+    peakCachedBytes_ = std::max(peakCachedBytes_, cachedBytes_);
 }
 
 void SdlRenderer::MakeRoom(size_t bytes) {
@@ -972,7 +977,7 @@ SdlRenderer::TextEntry* SdlRenderer::PreparedText(Text& text, const std::string&
         }
         e.outlinePx = outlinePx;
         MakeRoom(e.bytes);
-        cachedBytes_ += e.bytes;
+        Keep(e.bytes);
         it = texts_.emplace(key, e).first;
     }
     it->second.lastUsed = frame_;

@@ -71,6 +71,8 @@ class SdlRenderer {
     SDL_Renderer* Renderer() const { return renderer_; }
     /// Bytes of pixels held in the bounded caches (see kCacheBudgetBytes).
     size_t CachedBytes() const { return cachedBytes_; }
+    /// The most bytes the bounded caches held at any moment, within frames included.
+    size_t PeakCachedBytes() const { return peakCachedBytes_; }
     /// Draw commands of the last frame, and how many of them came from the cached picture.
     size_t CommandCount() const { return prev_.cmds.size(); }
     size_t CachedCommandCount() const { return cacheLen_; }
@@ -163,6 +165,8 @@ class SdlRenderer {
     /// Before a new entry of `bytes` is made: the least recently drawn go until it fits the budget,
     /// so a scene change does not hold the old scene's pictures beside the new ones.
     void MakeRoom(size_t bytes);
+    /// Counts a new entry's bytes.
+    void Keep(size_t bytes);
     TTF_Font* FontOf(const std::string& file, int px, bool bold);
     /// The world's sprites and particles below kOverUi, or (overUi) those at kOverUi and above.
     void DrawWorld(World& world, bool overUi);
@@ -217,6 +221,7 @@ class SdlRenderer {
     bool lostTexture_ = false;  // a texture was destroyed while listing this frame
     int newSizesThisFrame_ = 0;
     size_t cachedBytes_ = 0;
+    size_t peakCachedBytes_ = 0;
     std::unordered_map<const Sprite*, TextureEntry> textures_;
     std::map<SizeKey, TextureEntry> sized_;
     std::map<int, TextureEntry> dots_;
