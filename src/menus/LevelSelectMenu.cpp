@@ -9,6 +9,7 @@
 #include "engine/reflect/Reflect.h"
 #include "menus/GameMenu.h"
 #include "menus/LevelLoader.h"
+#include "menus/missions/BoardPicture.h"
 #include "menus/missions/MissionText.h"
 #include "persistence/LevelRecord.h"
 
@@ -69,7 +70,7 @@ void LevelSelectMenu::UpdateInfo() {
         }
     }
     if (_previewImage) {
-        _previewImage->sprite = mission ? mission->Image() : nullptr;
+        _previewImage->sprite = mission ? PreviewOf(*mission) : nullptr;
         // Untinted when there is a picture (dimmed while locked); nothing drawn when there is none.
         _previewImage->color = !mission ? engine::Color::Clear()
                                : locked ? engine::Color{0.55f, 0.55f, 0.55f, 1}
@@ -91,6 +92,19 @@ void LevelSelectMenu::ShowRecord(const Missions::MissionSpecs* mission) {
         star->SetEnabled(shown);
         star->sprite = static_cast<int>(i) < stars ? _litStar : _dimStar;
     }
+}
+
+engine::AssetRef<engine::Sprite> LevelSelectMenu::PreviewOf(const Missions::MissionSpecs& mission) {
+    if (!mission.BoardPreview()) return mission.Image();
+    auto it = _boardPictures.find(mission.SceneName());
+    if (it == _boardPictures.end()) {
+        it = _boardPictures.emplace(mission.SceneName(), Missions::BoardPicture::Of(mission.SceneName()))
+                 .first;
+        if (!it->second)
+            engine::Log::Warning("LEVELSELECTMENU mission \"" + mission.Name() + "\": the scene \"" +
+                                 mission.SceneName() + "\" holds no board to draw; showing its picture");
+    }
+    return it->second ? it->second : mission.Image();
 }
 
 bool LevelSelectMenu::IsLocked(const Missions::MissionSpecs& mission) {

@@ -3,8 +3,10 @@
 // the chosen mission: a transition, the load of its scene and, a moment later, the in-game menu.
 // The description's names in braces show the values of the mission's scene (MissionText.h); a
 // mission whose unlock key is not stored as 1 shows as locked and cannot be started. A mission that
-// names its level shows that level's best score and best stars on the card.
+// names its level shows that level's best score and best stars on the card, and one that asks for
+// it previews its scene's own board (BoardPicture) instead of its picture.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +50,9 @@ class LevelSelectMenu : public Menu<LevelSelectMenu> {
     engine::Routine PlayMissionRoutine(std::string sceneName);
     /// Fills the record row for a mission (or empties it).
     void ShowRecord(const Missions::MissionSpecs* mission);
+    /// The picture the card shows for a mission: its board drawn from its scene when it asks for
+    /// that and the scene holds a board (made once per scene), else its own picture.
+    engine::AssetRef<engine::Sprite> PreviewOf(const Missions::MissionSpecs& mission);
 
     engine::Ref<engine::Text> _nameText;
     engine::Ref<engine::Text> _descriptionText;
@@ -65,6 +70,7 @@ class LevelSelectMenu : public Menu<LevelSelectMenu> {
     engine::Ref<Missions::MissionSelector> _missionSelector;
     std::optional<Missions::MissionSpecs> _currentMission;
     std::vector<std::string> _reported;  // texts whose unfilled names were warned about
+    std::map<std::string, engine::AssetRef<engine::Sprite>> _boardPictures;  // by scene; null: none
 };
 
 }  // namespace LevelManagement

@@ -121,3 +121,36 @@ TEST(Missions, AnEmptyListShowsAnEmptyMenuAndPlayDoesNothing) {
     EXPECT_EQ(game.StackNames(), (std::vector<std::string>{"MainMenu", "LevelSelectMenu"}));
     EXPECT_FALSE(game.world.Logs().Contains("LoadLevel"));
 }
+
+TEST(Missions, ABoardPreviewDrawsTheScenesBoardAndFallsBackToThePictureWithOneWarning) {
+    MenuGame game;
+    game.levelSelectTemplate = game.MenuTemplate<LevelSelectMenu>("LevelSelectMenu");
+    engine::SceneObject* root = &game.levelSelectTemplate->Object();
+    std::shared_ptr<MissionList> list = ListOf(3);
+    std::vector<MissionSpecs> missions;
+    for (int i = 0; i < 3; ++i) missions.push_back(*list->GetMission(i));
+    missions[0].SetBoardPreview(true);  // Level1: a board
+    missions[1] = MissionSpecs("No board", "", "MainMenu", "m1", missions[1].Image());
+    missions[1].SetBoardPreview(true);  // a scene without a board
+    SetField(*root->AddComponent<MissionSelector>(), "_missionList",
+             engine::AssetRef<MissionList>(std::make_shared<MissionList>(missions)));
+    auto* preview = game.world.CreateTemplateObject("Preview", root)->AddComponent<engine::Image>();
+    SetField(*game.levelSelectTemplate, "_previewImage", Ref<engine::Image>(preview));
+    game.MakeManager();
+
+    LevelSelectMenu* menu = LevelSelectMenu::Instance();
+    auto* shown = menu->Object().FindChild("Preview")->GetComponent<engine::Image>();
+    ASSERT_NE(shown->sprite, nullptr);
+    EXPECT_EQ(shown->sprite->name, "board_preview_Level1");
+    const char* warning =
+        "LEVELSELECTMENU mission \"No board\": the scene \"MainMenu\" holds no board to draw; showing its "
+        "picture";
+    for (int pass = 0; pass < 2; ++pass) {
+        menu->OnNextPressed();
+        EXPECT_EQ(shown->sprite->name, "mission1");
+        menu->OnNextPressed();
+        EXPECT_EQ(shown->sprite->name, "mission2");  // no board asked for: its picture
+        menu->OnNextPressed();
+    }
+    EXPECT_EQ(game.world.Logs().Count(warning), 1);
+}

@@ -183,6 +183,22 @@ TEST_F(Screenshot, TheMissionCardsFitEveryTitleAndShowALockedMission) {
     EXPECT_TRUE(shrunk);  // the long titles are drawn below the asked size
 }
 
+// A level's card previews its own board (holes, obstacles, breakable tiles, starting bombs) with
+// the level's best score and stars on the strip under it.
+TEST_F(Screenshot, AMissionCardWithItsLevelsBoardAndRecord) {
+    Prefs::SetInt("Level7", 1);
+    Prefs::SetInt("Best7", 9120);
+    Prefs::SetInt("Stars7", 2);
+    ASSERT_TRUE(test->LoadScene("MainMenu"));
+    test->StepSeconds(2);
+    LevelManagement::LevelSelectMenu::Open();
+    auto* menu = LevelManagement::LevelSelectMenu::Instance();
+    ASSERT_NE(menu, nullptr);
+    while (menu->CurrentMission()->SceneName() != "Level7") menu->OnNextPressed();
+    test->Step(2);
+    Shoot("mission-preview");
+}
+
 TEST_F(Screenshot, TheSettingsOfAFreshInstall) {
     ASSERT_TRUE(test->LoadScene("MainMenu"));
     test->StepSeconds(2);

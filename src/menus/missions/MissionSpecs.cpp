@@ -12,6 +12,7 @@ void MissionSpecs::Reflect(engine::Reflector& r) {
     r.Field("_image", _image);
     r.Field("_unlockKey", _unlockKey);
     r.Field("_level", _level);
+    r.Field("_boardPreview", _boardPreview);
 }
 
 }  // namespace LevelManagement::Missions

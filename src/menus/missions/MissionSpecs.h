@@ -1,7 +1,8 @@
 #pragma once
 // MissionSpecs: one authored mission of the level selection: its title, description, the scene it
 // loads, an identifier, a preview picture, the stored setting that unlocks it (none: always
-// open) and the level whose best score and stars its card shows (none: no record shown).
+// open), the level whose best score and stars its card shows (none: no record shown) and whether
+// its card draws the scene's own board instead of the picture.
 
 #include <string>
 
@@ -34,6 +35,10 @@ class MissionSpecs {
     /// The level number whose best score and stars the card shows; 0 or less: none.
     int Level() const { return _level; }
     void SetLevel(int level) { _level = level; }
+    /// Whether the card's preview is a picture of the scene's own board (BoardPicture) rather
+    /// than `Image()`, which stays the picture when the scene holds no board.
+    bool BoardPreview() const { return _boardPreview; }
+    void SetBoardPreview(bool on) { _boardPreview = on; }
 
     void Reflect(engine::Reflector& r);
 
@@ -45,6 +50,7 @@ class MissionSpecs {
     engine::AssetRef<engine::Sprite> _image;
     std::string _unlockKey;
     int _level = 0;
+    bool _boardPreview = false;
 };
 
 }  // namespace LevelManagement::Missions
