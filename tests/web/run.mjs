@@ -95,6 +95,31 @@ const tests = {
         await context.close();
     },
 
+    // A phone's on-screen keyboard types into the name field: a tap on the field focuses the
+    // page's hidden text input, whose edits (inserted text, a deletion, no key events) reach the
+    // field; Enter ends the edit, saves the name and lets the input go. A second tap selects the
+    // whole name, in the field and in the input alike, so the next letter replaces it.
+    async phoneKeyboardTypesTheName(browser, site) {
+        const context = await browser.createBrowserContext();
+        const page = await openPage(context, site.url);
+        await waitScene(page, 'MainMenu');
+        const focused = () => page.evaluate(() => document.activeElement && document.activeElement.id === 'text-input');
+        const field = await pointOf(page, 'NameField');
+        await tap(page, field);
+        await waitFor(page, () => window.m3Page.textFocus && document.activeElement.id === 'text-input', null, 5000);
+        for (const c of 'Liam') await page.keyboard.sendCharacter(c);
+        await page.evaluate(() => document.execCommand('delete'));  // the keyboard's backspace
+        await page.keyboard.press('Enter');
+        await waitFor(page, () => /"playerName":"Lia"/.test(window.m3Page.probe([]).save || ''), null, 5000);
+        assert.equal(await focused(), false, 'the hidden input keeps the keyboard after the edit ended');
+        await tap(page, field);
+        await waitFor(page, () => { const t = document.getElementById('text-input'); return window.m3Page.textFocus && t.value === 'Lia' && t.selectionStart === 0 && t.selectionEnd === 3; }, null, 5000);
+        await page.keyboard.sendCharacter('Ø');
+        await page.keyboard.press('Enter');
+        await waitFor(page, () => /"playerName":"Ø"/.test(window.m3Page.probe([]).save || ''), null, 5000);
+        await context.close();
+    },
+
     // What the game saved (the name, a level unlocked by a win) is there after a reload, and a
     // second tab of the game plays without saving and says so.
     async reloadKeepsNameAndUnlockedLevel(browser, site) {
@@ -156,7 +181,7 @@ const tests = {
     },
 };
 
-const limits = { splashThenMainMenu: 60, touchReachesALevelAndSwapScores: 90, reloadKeepsNameAndUnlockedLevel: 180,
+const limits = { splashThenMainMenu: 60, touchReachesALevelAndSwapScores: 90, phoneKeyboardTypesTheName: 45, reloadKeepsNameAndUnlockedLevel: 180,
     brokenDataFileShowsTheMessage: 45, saveDigestMatchesTheDesktop: 45 };
 
 const site = await serve(pageDir, refDir);

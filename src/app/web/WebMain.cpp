@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "board/Board.h"
 #include "engine/backend/sdl/SdlAudio.h"
@@ -27,6 +28,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Match3Types.h"
 #include "persistence/JsonSaver.h"
@@ -51,11 +54,13 @@ struct WebGame {
     FramePacer pacer;
     double lastMs = 0, lastLookMs = 0;
     int frame = 0;
-    std::string scene;      // the active scene the page was last told of
-    SDL_Rect viewport{};    // the letterboxed game screen in canvas pixels
-    float pixelRatio = 1;   // canvas pixels per CSS pixel
-    std::string probeText;  // the last answer of m3_probe, kept for the page to read
-    bool asleep = false;    // resting with the frame loop paused, until `timer` or an event
+    std::string scene;                      // the active scene the page was last told of
+    SDL_Rect viewport{};                    // the letterboxed game screen in canvas pixels
+    float pixelRatio = 1;                   // canvas pixels per CSS pixel
+    std::string probeText;                  // the last answer of m3_probe, kept for the page to read
+    bool asleep = false;                    // resting with the frame loop paused, until `timer` or an event
+    const InputField* textField = nullptr;  // the field the page last heard had the keyboard
+    std::string fieldText;                  // and its text then
     long timer = 0;
 };
 
@@ -117,6 +122,35 @@ double SecondsToWake(WebGame& g, double now) {
     return wait - rested;
 }
 
+// SDL's text input follows the focused input field, and so does the page's hidden text input
+// (which raises a phone's on-screen keyboard): the page hears when a field takes or leaves the
+// keyboard and whenever its text changes, with the field's limit and whether its whole text is
+// selected.
+void FollowTextFocus(WebGame& g) {
+    SdlInput::FollowTextFocus();
+    const InputField* field = FocusedInputField();
+    if (field == g.textField && (!field || field->GetText() == g.fieldText)) return;
+    g.textField = field;
+    g.fieldText = field ? field->GetText() : "";
+    EM_ASM(
+        {
+            if (Module["onTextFocus"]) Module["onTextFocus"]($0 != 0, UTF8ToString($1), $2, $3 != 0);
+        },
+        field != nullptr, g.fieldText.c_str(), field ? field->characterLimit : 0,
+        field && field->AllSelected());
+}
+
+void PushKey(SDL_Keycode key, SDL_Scancode scancode) {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = scancode;
+        SDL_PushEvent(&e);
+    }
+}
+
 // One look while resting, when the wake-up is (nearly) due: steps the world through the time
 // rested, tops up the sound and, when the world had something due (or now and then anyway),
 // looks whether the picture changed.
@@ -125,6 +159,7 @@ void RestStep(WebGame& g, double now) {
     const double rested = (now - g.lastMs) / 1000.0;
     const bool due = rested + kEarly >= g.pacer.RestSeconds(g.world);
     g.pacer.CatchUp(g.world, rested, due);
+    FollowTextFocus(g);
     g.lastMs = now;
     g.audio->Pump(g.world);
     if (due || now - g.lastLookMs > 250) {
@@ -201,6 +236,7 @@ void Frame(void* arg) {
     const float dt = g.frame == 0 ? kFirstFrameTime : static_cast<float>((now - g.lastMs) / 1000.0);
     g.lastMs = now;
     world.Step(dt);
+    FollowTextFocus(g);
     const bool changed = g.renderer->Draw(world) || g.frame == 0;
     if (changed) SDL_RenderPresent(g.sdl);
     g.audio->Pump(world);
@@ -269,6 +305,40 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* m3_probe(void* game, const char* nam
     return g.probeText.c_str();
 }
 
+// Whether an input field that takes presses is at a page point (CSS pixels from the canvas's
+// top-left): the page asks while the browser still counts a tap as the player's, since phones
+// raise their keyboard only for a text input focused then.
+extern "C" EMSCRIPTEN_KEEPALIVE int m3_text_field_at(void* game, float x, float y) {
+    WebGame& g = *static_cast<WebGame*>(game);
+    g.world.MakeCurrent();
+    const Vec2 screen{x * g.pixelRatio - static_cast<float>(g.viewport.x),
+                      static_cast<float>(g.viewport.y + g.viewport.h) - y * g.pixelRatio};
+    Graphic* hit = EventSystem::Of(g.world).RaycastUI(screen);
+    const InputField* field = hit ? hit->Object().GetComponentInParent<InputField>() : nullptr;
+    return field && field->interactable ? 1 : 0;
+}
+
+// Typing from the page's hidden text input (a phone's on-screen keyboard): `backspaces` presses
+// of Backspace, then `text`, then Enter when `enter` is set, queued as SDL's own key and text
+// events so they reach the focused field the way a hardware keyboard's do.
+extern "C" EMSCRIPTEN_KEEPALIVE void m3_keyboard(void*, int backspaces, const char* text, int enter) {
+    for (int i = 0; i < backspaces; ++i) PushKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+    // In pieces of whole UTF-8 characters that fit SDL's text event.
+    std::string_view rest = text ? text : "";
+    constexpr size_t kMax = sizeof(SDL_TextInputEvent::text) - 1;
+    while (!rest.empty()) {
+        size_t n = std::min(rest.size(), kMax);
+        while (n < rest.size() && n > 0 && (static_cast<unsigned char>(rest[n]) & 0xC0) == 0x80) --n;
+        if (n == 0) break;  // not UTF-8
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        rest.copy(e.text.text, n);
+        SDL_PushEvent(&e);
+        rest.remove_prefix(n);
+    }
+    if (enter) PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+}
+
 // The save file the game writes for this record, written through the save code into a world of
 // its own (a fresh temporary data folder), so the page's own data is untouched.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* m3_save_text(void* game, const char* name, float master,
@@ -326,7 +396,7 @@ int main(int argc, char** argv) {
     EM_ASM({
         if (Module["holdSoundUntilTap"]) Module["holdSoundUntilTap"]();
     });
-    SDL_StartTextInput();
+    SdlInput::FollowTextFocus();  // off until a text field takes focus
 
     world.MakeCurrent();
     Screen::SetSize(540, 960);

@@ -8,7 +8,7 @@
     const canvas = $('canvas');
     // What the page knows, for the player's eyes (notices) and for tests (window.m3Page).
     const page = {
-        saving: false, storing: false, firstFrameMs: null, error: null, notices: [], scene: null, scenes: [],
+        saving: false, storing: false, textFocus: false, firstFrameMs: null, error: null, notices: [], scene: null, scenes: [],
         // The running game's state and where its named elements are (see m3_probe in WebMain.cpp).
         probe: (names) => JSON.parse(Module.ccall('m3_probe', 'string', ['number', 'string'], [Module.game, (names || []).join(',')])),
     };
@@ -132,6 +132,7 @@
                 const sound = Module.SDL2 && Module.SDL2.audioContext;
                 if (sound) sound.suspend();
             },
+            onTextFocus: followTextFocus,
             onSceneShown: (name) => { page.scene = name; page.scenes.push(name); },
             onFirstFrame: () => {
                 page.firstFrameMs = performance.now();
@@ -147,6 +148,51 @@
         script.onerror = () => fail('The game could not be loaded: match3.js did not download.');
         document.body.appendChild(script);
     }
+
+    // The phone's on-screen keyboard: a canvas raises none, so a hidden text input stands in for
+    // the game's focused text field. The game tells the page when a field takes or leaves the
+    // keyboard and what it holds (onTextFocus); the input then holds the same text (all of it
+    // selected when the field's is) and its changes are sent to the game as Backspaces and
+    // typed text. Phones raise their keyboard only for an input focused during a tap, so a tap
+    // that lands on a text field focuses the input at once, before the game has seen the tap.
+    // Hardware keys reach the game through SDL's own key handlers, which keep them out of the
+    // input.
+    const textInput = $('text-input');
+    let fieldText = '';  // the input's text as the game last had it
+    function followTextFocus(focused, text, limit, selected) {
+        page.textFocus = focused;
+        if (!focused) {
+            if (document.activeElement === textInput) textInput.blur();
+            return;
+        }
+        textInput.maxLength = limit > 0 ? limit : 524288;
+        if (textInput.value !== text) textInput.value = text;
+        fieldText = text;
+        if (document.activeElement !== textInput) textInput.focus({ preventScroll: true });
+        if (selected) textInput.select();
+        else textInput.setSelectionRange(text.length, text.length);
+    }
+    textInput.addEventListener('input', () => {
+        const before = Array.from(fieldText), after = Array.from(textInput.value);
+        let same = 0;
+        while (same < before.length && same < after.length && before[same] === after[same]) ++same;
+        fieldText = textInput.value;
+        if (Module.game)
+            Module.ccall('m3_keyboard', null, ['number', 'number', 'string', 'number'],
+                [Module.game, before.length - same, after.slice(same).join(''), 0]);
+    });
+    canvas.addEventListener('touchend', (e) => {
+        const touch = e.changedTouches[0];
+        if (!touch || !Module.game || page.error) return;
+        const box = canvas.getBoundingClientRect();
+        if (Module.ccall('m3_text_field_at', 'number', ['number', 'number', 'number'],
+            [Module.game, touch.clientX - box.left, touch.clientY - box.top]))
+        {
+            textInput.focus({ preventScroll: true });
+            // A tap that the game did not take as a click on the field leaves no keyboard up.
+            setTimeout(() => { if (!page.textFocus && document.activeElement === textInput) textInput.blur(); }, 500);
+        }
+    });
 
     // The browser's back gesture (or button) is the phone's back key: the page keeps one extra
     // history entry and turns each step back into an Escape press for the game.
