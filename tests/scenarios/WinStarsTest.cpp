@@ -26,7 +26,8 @@ TEST(WinStars, TheWinWindowLightsTheStarsEarned) {
         const WinStars* stars = window->GetComponent<WinStars>();
         ASSERT_NE(stars, nullptr);
         // The shipped window lights the earned stars one after another once it is on screen.
-        ASSERT_TRUE(p.WaitFor([&] { return stars->LitStars() == earned; }, 3));
+        const int want = earned;  // a structured binding cannot be captured by every compiler
+        ASSERT_TRUE(p.WaitFor([&] { return stars->LitStars() == want; }, 3));
         p.Wait(1);
         ASSERT_EQ(stars->stars.size(), 3u);
         for (int i = 0; i < 3; ++i) {
