@@ -88,7 +88,7 @@ TEST_F(LevelBoosters, RemoveClearsThePieceAndColourBombReplacesItWhereDropped) {
     const auto* bomb = dynamic_cast<const Bomb*>(board->PieceAt(2, 4));
     ASSERT_NE(bomb, nullptr) << "no colour bomb where the booster was dropped";
     EXPECT_EQ(bomb->bombType, BombType::Color);
-    EXPECT_EQ(game->LevelGoal()->movesLeft, 20) << "boosters use no move";
+    EXPECT_EQ(game->LevelGoal()->movesLeft, 15) << "boosters use no move";
     EXPECT_FALSE(Booster::ActiveBooster.Get());
 }
 
@@ -96,9 +96,9 @@ TEST_F(LevelBoosters, AddTimeRefillsTheClockOnATimedLevelAndIsLockedOnAMoveLevel
     Start("Level2");
     world->StepFrames(60 * 6, kFrame);
     const int before = game->LevelGoal()->timeLeft;
-    ASSERT_LT(before, 60);
+    ASSERT_LT(before, 40);
     UseBooster("BoosterTime", 2, 2);
-    EXPECT_EQ(game->LevelGoal()->timeLeft, std::min(before + 15, 60));
+    EXPECT_EQ(game->LevelGoal()->timeLeft, std::min(before + 15, 40));
 
     Start("Level1");
     Booster* clock = world->FindObject("BoosterTime")->GetComponent<Booster>();
@@ -106,7 +106,7 @@ TEST_F(LevelBoosters, AddTimeRefillsTheClockOnATimedLevelAndIsLockedOnAMoveLevel
     const engine::Vec2 home = clock->Object().Rect()->anchoredPosition;
     UseBooster("BoosterTime", 2, 2);
     EXPECT_EQ(clock->Object().Rect()->anchoredPosition, home) << "a locked booster is not dragged";
-    EXPECT_EQ(game->LevelGoal()->movesLeft, 20);
+    EXPECT_EQ(game->LevelGoal()->movesLeft, 15);
 }
 
 TEST_F(LevelBoosters, ChargesCountDownOnTheBadgeAndComeBackWhenTheLevelIsPlayedAgain) {

@@ -42,8 +42,8 @@ TEST(LevelRecords, TheWinWindowLightsItsStarsInTurnAndSaysNewBestOnlyForABetterS
     for (int game = 0; game < 2; ++game) {
         SCOPED_TRACE(game);
         flow::Player p;
-        if (game == 1) engine::Prefs::SetInt("Best1", 1000000);  // a best this game cannot beat
-        ASSERT_TRUE(p.test.LoadScene("Level1"));
+        if (game == 1) engine::Prefs::SetInt("Best2", 1000000);  // a best this game cannot beat
+        ASSERT_TRUE(p.test.LoadScene("Level2"));  // the seeded bot wins it with all three stars
         p.StartLevel();
         ASSERT_TRUE(p.WinLevel(3));
         auto* window = p.world.FindObject("WinWindow");
@@ -84,8 +84,8 @@ TEST(LevelRecords, TheWinWindowLightsItsStarsInTurnAndSaysNewBestOnlyForABetterS
         EXPECT_GE(risesAt[2] - risesAt[1], 15);
         EXPECT_EQ(sounds.size() - before, 3u);
         EXPECT_EQ(ribbon->ActiveSelf(), game == 0) << "New best! only when the score beat the best";
-        EXPECT_EQ(engine::Prefs::GetInt("Best1"), game == 0 ? score : 1000000);
-        EXPECT_EQ(engine::Prefs::GetInt("Stars1"), 3);
+        EXPECT_EQ(engine::Prefs::GetInt("Best2"), game == 0 ? score : 1000000);
+        EXPECT_EQ(engine::Prefs::GetInt("Stars2"), 3);
         EXPECT_EQ(p.Problems(), "");
     }
 }

@@ -10,8 +10,8 @@
 #include "presentation/WinStars.h"
 
 TEST(WinStars, TheWinWindowLightsTheStarsEarned) {
-    // The seeded bot wins Level4 on its first goal only and Level1 on all three.
-    for (auto [level, earned] : {std::pair{"Level4", 1}, std::pair{"Level1", 3}}) {
+    // The seeded bot wins Level4 on its first goal only, Level1 on two and Level2 on all three.
+    for (auto [level, earned] : {std::pair{"Level4", 1}, std::pair{"Level1", 2}, std::pair{"Level2", 3}}) {
         SCOPED_TRACE(level);
         flow::Player p;
         ASSERT_TRUE(p.test.LoadScene(level));

@@ -10,9 +10,9 @@
 # add-time boosters; the add-time booster counts only on levels that count time, elsewhere it is
 # locked and unlimited).
 LEVELS = [
-    dict(n=1, charges=(3, 2, 2), size=(7, 7), goal="Scored", moves=20, scores=[1000, 2000, 3000], colours=5),
-    dict(n=2, charges=(3, 2, 2), size=(6, 6), goal="Timed", time=60, scores=[1500, 2600, 3600], colours=5, timeBonus=True),
-    dict(n=3, charges=(3, 2, 2), size=(7, 8), goal="Collected", moves=40, scores=[2000, 3200, 4400], colours=5,
+    dict(n=1, charges=(3, 2, 2), size=(7, 7), goal="Scored", moves=15, scores=[1500, 2800, 4000], colours=5),
+    dict(n=2, charges=(3, 2, 2), size=(6, 6), goal="Timed", time=40, scores=[1500, 3500, 6000], colours=5, timeBonus=True),
+    dict(n=3, charges=(3, 2, 2), size=(7, 8), goal="Collected", moves=48, scores=[2000, 6000, 11000], colours=5,
          collect=[("Collectible", 3)], collectibles=dict(template="Collectible", chance=0.45, max=3),
          tiles=[".......",
                 ".......",
