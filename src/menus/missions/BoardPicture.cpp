@@ -161,10 +161,12 @@ std::optional<BoardLayout> BoardPicture::LayoutOf(const std::string& sceneName) 
 
 BoardPicture::CellRect BoardPicture::CellAt(const BoardLayout& layout, int x, int y) {
     const float room = layout.dropsCollectibles ? kDropRoom : 0;
-    const float size = std::min((kWidth - 2 * kMargin) / static_cast<float>(layout.width),
-                                (kHeight - kFootRoom - 2 * kMargin) / (static_cast<float>(layout.height) + room));
+    const float size =
+        std::min((kWidth - 2 * kMargin) / static_cast<float>(layout.width),
+                 (kHeight - kFootRoom - 2 * kMargin) / (static_cast<float>(layout.height) + room));
     const float left = (kWidth - size * static_cast<float>(layout.width)) / 2;
-    const float top = (kHeight - kFootRoom - size * (static_cast<float>(layout.height) + room)) / 2 + size * room;
+    const float top =
+        (kHeight - kFootRoom - size * (static_cast<float>(layout.height) + room)) / 2 + size * room;
     return {left + size * static_cast<float>(x), top + size * static_cast<float>(layout.height - 1 - y),
             size};
 }
