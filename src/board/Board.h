@@ -140,6 +140,8 @@ class Board : public engine::Component {
     void ReleaseTile();
     /// A tap on a tile with `tapToSwap`: selects, swaps with the selection, moves or clears it.
     void TapTile(Tile* tile);
+    /// Drops the tap selection and hides its marker (the level is over).
+    void ClearSelection() { SelectTile(nullptr); }
     bool IsNextTo(const Tile* start, const Tile* end) const;
     void SwitchTiles(Tile* clickedTile, Tile* targetTile);
     engine::SceneObject* DropBomb(int x, int y, engine::Vec2 swapDirection, const PieceList& gamePieces);

@@ -119,9 +119,12 @@ Routine GameManager::PlayGameRoutine() {
         if (!goal) co_return;
         m_isGameOver = goal->IsGameOver();
         m_isWinner = goal->IsWinner();
-        if (m_isGameOver)
+        if (m_isGameOver) {
             for (const Ref<SceneObject>& control : hideWhenOver)
                 if (control) control->SetActive(false);
+            // A piece a tap selected is no longer to be swapped.
+            if (Board* board = m_board.Get()) board->ClearSelection();
+        }
         co_await NextFrame{};
     }
 }
