@@ -24,6 +24,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RasterCache.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "game/Match3Types.h"
@@ -127,6 +128,11 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
         SDL_Quit();
         return 1;
     }
+    // Sprites rasterised by the last start come from the data folder's cache file; this start's
+    // are kept there once the window first comes to rest.
+    world.MakeCurrent();
+    const auto rasterCache = std::make_shared<RasterCache>(Files::DataPath(RasterCache::kFileName));
+    RasterCache::Use(rasterCache);
     int status = 0;
     {
         SdlRenderer renderer(sdl);
@@ -152,6 +158,7 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
         Clock::time_point last = Clock::now(), lastLook = last;
         while (!quit && !world.QuitRequested()) {
             if (pacer.Resting() && !(o.frames && frame >= *o.frames)) {
+                rasterCache->Save();  // the first rest ends the start (later calls do nothing)
                 // Nothing moves: sleep until an event, the world's next wake-up or the sound's
                 // next top-up, then step the world through the time slept without drawing.
                 const double worldWait = pacer.RestSeconds(world);
@@ -229,6 +236,8 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
                 if (spent < 1000.0 / 60) SDL_Delay(static_cast<Uint32>(1000.0 / 60 - spent));
             }
         }
+        world.MakeCurrent();
+        rasterCache->Save();
         if (o.timing)
             std::fprintf(
                 stderr,

@@ -5,7 +5,7 @@
 # $XCORE (default 2), then runs PAIRS pairs: ./build/match3 (or $MATCH3), then PEER_COMMAND, each
 # on cores $CORES (default 0,1), each timed by first_paint.cpp (from exec to the first pixel of
 # the screen that is not black; it polls from core $PCORE, default 3). One unmeasured warm-up run
-# of each comes first. Both get the same environment: a fresh HOME for the session (neither reads
+# of each comes first (see below). Both get the same environment: a fresh HOME for the session (neither reads
 # the user's files; the game's data folder is inside it) whose ALSA default is the null device
 # (no sound card: a program that opens ALSA plays into nothing), and SDL_AUDIODRIVER=dummy unless
 # set (SDL's own driver without a device; SDL's ALSA on the null device would spin a core).
@@ -29,8 +29,15 @@ printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$HOME/
 for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 game=("$(realpath "${MATCH3:-./build/match3}")" --data-dir "$HOME/data")
 measure() { "$work/first_paint" -c "${PCORE:-3}" -- taskset -c "${CORES:-0,1}" "$@" 2> /dev/null || echo fail; }
-measure "${game[@]}" > /dev/null
-measure "$@" > /dev/null
+# The warm-up: each runs for 8 s (the game comes to rest and keeps what it rasterised in its data
+# folder), then once timed but not counted.
+warm() {
+    timeout -s TERM 8 taskset -c "${CORES:-0,1}" "$@" > /dev/null 2>&1 || true
+    sleep 1
+    measure "$@" > /dev/null
+}
+warm "${game[@]}"
+warm "$@"
 ours=() peer=()
 for i in $(seq "$pairs"); do
     a=$(measure "${game[@]}")

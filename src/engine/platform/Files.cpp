@@ -279,6 +279,12 @@ bool Files::Exists(const std::string& path) {
 }
 
 std::string Files::ReadText(const std::string& path, size_t maxBytes) {
+    std::string text = ReadBytes(path, maxBytes);
+    if (!IsValidUtf8(text)) throw FileError("cannot read '" + path + "': it is not UTF-8 text", true);
+    return text;
+}
+
+std::string Files::ReadBytes(const std::string& path, size_t maxBytes) {
     // Not blocking: opening a named pipe for reading would otherwise wait for a writer forever.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) Fail("cannot read", path, errno);
@@ -296,6 +302,7 @@ std::string Files::ReadText(const std::string& path, size_t maxBytes) {
                             " bytes is too large (at most " + std::to_string(maxBytes) + ")",
                         true);
     std::string text;
+    text.reserve(static_cast<size_t>(std::max<off_t>(st.st_size, 0)));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -309,7 +316,6 @@ std::string Files::ReadText(const std::string& path, size_t maxBytes) {
             throw FileError("cannot read '" + path + "': larger than " + std::to_string(maxBytes) + " bytes",
                             true);
     }
-    if (!IsValidUtf8(text)) throw FileError("cannot read '" + path + "': it is not UTF-8 text", true);
     return text;
 }
 
@@ -342,6 +348,10 @@ std::vector<FolderFile> Files::ReadFolder(const std::string& folder, std::string
 
 void Files::WriteText(const std::string& path, std::string_view text) {
     if (!IsValidUtf8(text)) throw FileError("cannot write '" + path + "': the text is not valid UTF-8");
+    WriteBytes(path, text);
+}
+
+void Files::WriteBytes(const std::string& path, std::string_view text) {
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     if (!target.has_filename()) throw FileError("cannot write '" + path + "': no file name");

@@ -71,6 +71,8 @@ class Files {
     /// The whole file as text; throws when it cannot be read, is a folder, is larger than
     /// `maxBytes` or is not UTF-8.
     static std::string ReadText(const std::string& path, size_t maxBytes = kMaxReadBytes);
+    /// The whole file as bytes (any content), with ReadText's other checks.
+    static std::string ReadBytes(const std::string& path, size_t maxBytes = kMaxReadBytes);
     /// Every regular file of `folder` with the extension `extension` (".json"), sorted by name, each
     /// read whole with ReadText; a file that cannot be read carries the reason instead of stopping
     /// the rest. Throws when the folder is missing ("no folder '...'") or cannot be listed.
@@ -81,6 +83,8 @@ class Files {
     /// temporary file gets a fresh name (".NAME.XXXXXXXX.tmp") and is created new: whatever
     /// stands at any other name (a pipe, a link, a folder) is never opened or followed.
     static void WriteText(const std::string& path, std::string_view text);
+    /// WriteText for any bytes (a binary file): the same atomic replacement and folder-lock check.
+    static void WriteBytes(const std::string& path, std::string_view bytes);
     /// Keeps `text`, the content of the file at `path`, in a file beside it (`path` + ".damaged",
     /// then "-2", "-3", ...) unless one of those already holds exactly this text; returns that
     /// file's path. Throws FileError when it cannot be written.

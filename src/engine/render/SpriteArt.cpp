@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/ArtFolder.h"
 #include "engine/platform/Json.h"
+#include "engine/render/RasterCache.h"
 
 namespace engine {
 
@@ -463,7 +464,10 @@ std::shared_ptr<Sprite> SpriteArt::MakeSprite(const std::string& name) const {
     sprite->rasterise = [copy](Sprite& s) { Rasterise(*copy, s); };
     const int w = it->second.width, h = it->second.height;
     sprite->rasteriseAt = [copy, w, h](int ow, int oh, std::vector<uint32_t>& out) {
-        RasteriseAt(*copy, w, h, ow, oh, out);
+        if (const std::shared_ptr<RasterCache> cache = RasterCache::Current())
+            cache->RasteriseAt(*copy, w, h, ow, oh, out);  // read from the cache file when there
+        else
+            RasteriseAt(*copy, w, h, ow, oh, out);
     };
     return sprite;
 }
