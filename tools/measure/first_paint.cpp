@@ -2,8 +2,8 @@
 //   first_paint [-t TIMEOUT_MS] [-c CORE] -- COMMAND ARGS...
 // Needs an X display (DISPLAY) whose root is black and that has no window manager (Xvfb -br).
 // Starts COMMAND (fork + exec, its output to /dev/null; the clock starts just before the fork),
-// then reads rows of the screen (one row in 32, across its width) every 0.5 ms until a pixel is
-// not black: that is the first paint. Prints the milliseconds, stops the program (SIGTERM, SIGKILL
+// then looks every 0.5 ms for a mapped top-level window and reads rows of it (one in 32, across
+// its width) until a pixel is not black: that is the first paint. Prints the milliseconds, stops the program (SIGTERM, SIGKILL
 // after 2 s) and waits until the screen is black again, so runs can follow each other. With -c
 // the poller keeps to that core (it takes no time from the program's cores). Exit status 0 when
 // painted, 1 on time-out or error.
@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,17 +25,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// True when any sampled pixel of the screen is not black.
+// True when a pixel of a mapped top-level window is not black. Cheap while nothing is mapped
+// (one request); then one row in 32 of each mapped window is read, across its width.
 bool ScreenPainted(Display* display, Window root, int width, int height) {
-    for (int y = 16; y < height; y += 32) {
-        XImage* row = XGetImage(display, root, 0, y, static_cast<unsigned>(width), 1, AllPlanes, ZPixmap);
-        if (!row) continue;
-        bool painted = false;
-        for (int x = 0; x < width && !painted; ++x) painted = (XGetPixel(row, x, 0) & 0xffffff) != 0;
-        XDestroyImage(row);
-        if (painted) return true;
+    Window rootOut = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, root, &rootOut, &parent, &children, &count)) return false;
+    bool painted = false;
+    for (unsigned i = 0; i < count && !painted; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
+        const int x0 = std::max(a.x, 0), x1 = std::min(a.x + a.width, width);
+        for (int y = std::max(a.y, 0) + 4; y < std::min(a.y + a.height, height) && !painted; y += 32) {
+            XImage* row = XGetImage(display, root, x0, y, static_cast<unsigned>(x1 - x0), 1, AllPlanes, ZPixmap);
+            if (!row) continue;
+            for (int x = 0; x < x1 - x0 && !painted; ++x) painted = (XGetPixel(row, x, 0) & 0xffffff) != 0;
+            XDestroyImage(row);
+        }
     }
-    return false;
+    if (children) XFree(children);
+    return painted;
 }
 
 double MsSince(Clock::time_point t) {
