@@ -340,6 +340,10 @@ constexpr int kStableFrames = 20;
 constexpr int64_t kCacheRebuildFrames = 10;
 // A cached picture is worth its copy only when it saves at least this many commands.
 constexpr size_t kMinCached = 4;
+// Changed parts are drawn apart unless joining two adds at most this many pixels; at most this
+// many parts a frame.
+constexpr int64_t kDirtySlack = 64 * 64;
+constexpr size_t kMaxDirtyParts = 8;
 
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
@@ -431,16 +435,16 @@ bool SdlRenderer::Draw(World& world) {
     ages_.resize(n);
     for (size_t i = 0; i < n; ++i) ages_[i] = i < common ? std::min(ages_[i] + 1, 1 << 20) : 0;
 
-    // The part of the viewport that changed.
-    SDL_Rect dirty{0, 0, width_, height_};
-    if (!full) {
-        dirty = {0, 0, 0, 0};
-        for (size_t i = common; i < n - tail; ++i) dirty = Union(dirty, Bounds(next_, i));
-        for (size_t i = common; i < m - tail; ++i) dirty = Union(dirty, Bounds(prev_, i));
-        const SDL_Rect all{0, 0, width_, height_};
-        SDL_Rect clipped{0, 0, 0, 0};
-        if (!SDL_IntersectRect(&dirty, &all, &clipped)) clipped = {0, 0, 0, 0};
-        dirty = clipped;
+    // The parts of the viewport that changed: the bounds of the changed commands, as they were
+    // and as they are, gathered into a few rectangles (changes far apart, such as labels rising
+    // over both ends of the board, are drawn again apart rather than with all between them).
+    const SDL_Rect all{0, 0, width_, height_};
+    dirty_.clear();
+    if (full) {
+        dirty_.push_back(all);
+    } else {
+        for (size_t i = common; i < n - tail; ++i) AddDirty(Bounds(next_, i));
+        for (size_t i = common; i < m - tail; ++i) AddDirty(Bounds(prev_, i));
     }
 
     // The cached picture: dropped when what it holds changed or the viewport did; made (again)
@@ -468,25 +472,54 @@ bool SdlRenderer::Draw(World& world) {
             if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
     }
     SDL_RenderSetViewport(renderer_, &viewport_);
-    if (dirty.w > 0 && dirty.h > 0) {
-        if (!full) SDL_RenderSetClipRect(renderer_, &dirty);
-        size_t from = FirstVisible(next_, cacheLen_, n);
-        if (cache_ && from == cacheLen_) {
-            SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
-            SDL_Rect all{0, 0, width_, height_};
-            SDL_RenderCopy(renderer_, cache_, nullptr, &all);
-        } else if (!cache_) {
-            from = FirstVisible(next_, 0, n);
-        }
-        for (size_t i = from; i < n; ++i) Run(next_, i);
-        SDL_RenderSetClipRect(renderer_, nullptr);
+    size_t from = FirstVisible(next_, cacheLen_, n);
+    const bool fromCache = cache_ && from == cacheLen_;
+    if (!cache_) from = FirstVisible(next_, 0, n);
+    if (dirty_.size() > 1) {
+        bounds_.resize(n);
+        for (size_t i = from; i < n; ++i) bounds_[i] = Bounds(next_, i);
     }
+    for (const SDL_Rect& dirty : dirty_) {
+        // Each part is painted afresh from an opaque start (the cached picture or a command that
+        // covers the screen), with the commands that reach into it.
+        if (!full) SDL_RenderSetClipRect(renderer_, &dirty);
+        if (fromCache) {
+            SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, cache_, nullptr, &all);
+        }
+        for (size_t i = from; i < n; ++i)
+            if (dirty_.size() == 1 || SDL_HasIntersection(&bounds_[i], &dirty)) Run(next_, i);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderSetViewport(renderer_, nullptr);
     invalid_ = false;
     std::swap(prev_, next_);
     DropUnused();
     if (previous) previous->MakeCurrent();
     return true;
+}
+
+void SdlRenderer::AddDirty(SDL_Rect r) {
+    const SDL_Rect all{0, 0, width_, height_};
+    if (!SDL_IntersectRect(&r, &all, &r)) return;
+    auto area = [](const SDL_Rect& a) { return static_cast<int64_t>(a.w) * a.h; };
+    // Joined with every part it overlaps or lies close to (their union adds little area).
+    for (size_t k = 0; k < dirty_.size();) {
+        const SDL_Rect joined = Union(dirty_[k], r);
+        if (area(joined) <= area(dirty_[k]) + area(r) + kDirtySlack) {
+            r = joined;
+            dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(k));
+            k = 0;
+        } else {
+            ++k;
+        }
+    }
+    dirty_.push_back(r);
+    if (dirty_.size() > kMaxDirtyParts) {  // too scattered: one rectangle around them all
+        SDL_Rect u{0, 0, 0, 0};
+        for (const SDL_Rect& d : dirty_) u = Union(u, d);
+        dirty_.assign(1, u);
+    }
 }
 
 void SdlRenderer::DropCache() {

@@ -203,6 +203,8 @@ class SdlRenderer {
     size_t FirstVisible(const FrameList& f, size_t begin, size_t end) const;
     /// Draws the leading `count` commands of the new frame into the cached picture.
     void BuildCache(size_t count);
+    /// Adds a changed rectangle to the frame's parts to draw again (within the viewport).
+    void AddDirty(SDL_Rect r);
     void DropCache();
 
     SDL_Renderer* renderer_;
@@ -236,6 +238,8 @@ class SdlRenderer {
     bool ttfStarted_ = false;
 
     FrameList next_, prev_;
+    std::vector<SDL_Rect> dirty_;   // the parts of the viewport this frame draws again
+    std::vector<SDL_Rect> bounds_;  // the pixels each command can touch, when drawn in parts
     // ages_[i]: frames in a row in which the first i + 1 commands stayed the same.
     std::vector<int> ages_;
     SDL_Texture* cache_ = nullptr;  // the picture of the first cacheLen_ commands of prev_
