@@ -142,15 +142,21 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
         EventSystem& events = EventSystem::Of(world);
         FramePacer pacer;
         SdlWindowMode windowMode(window);  // F11, with or without a window manager
-        // A scene load's freed memory goes back to the system once its first frames are drawn
-        // (pictures are made over a few frames).
+        // Freed memory goes back to the system once a scene load's first frames are drawn
+        // (pictures are made over a few frames), and every few seconds of drawing, as the
+        // caches' pictures come and go.
         constexpr int kTrimAfterDraws = 30;
-        int drawsToTrim = -1;
+        constexpr int kTrimEveryDraws = 300;
+        int drawsToTrim = -1, draws = 0;
         world.MakeCurrent();
         const uint64_t loaded = SceneManager::SubscribeSceneLoaded(
-            nullptr, [&drawsToTrim](const Scene&, LoadSceneMode) { drawsToTrim = kTrimAfterDraws; });
-        auto afterDraw = [&drawsToTrim] {
-            if (drawsToTrim >= 0 && drawsToTrim-- == 0) ReturnFreeMemory();
+            nullptr, [&drawsToTrim, &renderer](const Scene&, LoadSceneMode) {
+                renderer.SceneChanged();
+                drawsToTrim = kTrimAfterDraws;
+            });
+        auto afterDraw = [&drawsToTrim, &draws] {
+            const bool loadSettled = drawsToTrim >= 0 && drawsToTrim-- == 0;
+            if (loadSettled || ++draws % kTrimEveryDraws == 0) ReturnFreeMemory();
         };
         bool quit = false;
         int frame = 0;

@@ -224,6 +224,41 @@ TEST_F(ChangedParts, ASceneChangeNeverHoldsTheOldPicturesBesideTheNewOnesPastThe
     EXPECT_EQ(OffFromAFreshDrawing(), 0);
 }
 
+TEST_F(ChangedParts, ASceneChangeLetsGoOfThePicturesTheLastFrameDidNotDraw) {
+    World& world = test->GetWorld();
+    SceneObject* cam = world.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>()->orthographicSize = 5;
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    std::vector<SceneObject*> objects;
+    for (int i = 0; i < 4; ++i) {
+        auto sprite = std::make_shared<Sprite>();
+        sprite->width = sprite->height = 20;
+        sprite->pixelsPerUnit = 10;  // 192 x 192 on screen
+        sprite->pixels.assign(400, 0x30A050FFu + static_cast<uint32_t>(i << 24));
+        sprites.push_back(sprite);
+        SceneObject* o = world.CreateObject("picture");
+        o->AddComponent<SpriteRenderer>()->sprite = sprite;
+        o->SetPosition({static_cast<float>(i) - 1.5f, 0, 0});
+        objects.push_back(o);
+    }
+    const size_t picture = size_t{192} * 192 * 4;
+    test->Step();
+    EXPECT_TRUE(renderer.Draw(world));
+    EXPECT_EQ(renderer.CachedBytes(), 4 * picture);
+    objects[2]->SetActive(false);
+    objects[3]->SetActive(false);
+    test->Step();
+    EXPECT_TRUE(renderer.Draw(world));
+    EXPECT_EQ(renderer.CachedBytes(), 4 * picture) << "kept for a while when nothing changes scene";
+    renderer.SceneChanged();
+    EXPECT_EQ(renderer.CachedBytes(), 2 * picture) << "what the last frame drew stays";
+    objects[3]->SetActive(true);
+    test->Step();
+    EXPECT_TRUE(renderer.Draw(world));
+    EXPECT_EQ(OffFromAFreshDrawing(), 0);
+}
+
 TEST_F(ChangedParts, TheCachesStayWithinTheirBudgetWhateverIsDrawn) {
     World& world = test->GetWorld();
     SceneObject* canvas = world.CreateObject("Canvas");

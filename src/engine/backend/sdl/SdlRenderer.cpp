@@ -522,6 +522,11 @@ void SdlRenderer::AddDirty(SDL_Rect r) {
     }
 }
 
+void SdlRenderer::SceneChanged() {
+    DropCache();
+    Evict(frame_, false);  // the last frame's list names only what it drew: that stays
+}
+
 void SdlRenderer::DropCache() {
     if (cache_) SDL_DestroyTexture(cache_);
     cache_ = nullptr;

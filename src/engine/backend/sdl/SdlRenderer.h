@@ -64,6 +64,9 @@ class SdlRenderer {
     bool OnlyPacedChanged() const { return onlyPacedChanged_; }
     /// The next Draw draws everything again (the output's pixels were lost or changed outside).
     void Invalidate() { invalid_ = true; }
+    /// The world changed scene: the cached picture of the leading layers and the pictures the last
+    /// frame did not draw go now, before the new scene's pictures are made beside them.
+    void SceneChanged();
     /// The letterbox of the last Draw.
     SDL_Rect Viewport() const { return viewport_; }
     /// Reads the output's pixels and writes them as a PNG file; false (with an error line) on failure.
