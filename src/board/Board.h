@@ -64,7 +64,8 @@ class Board : public engine::Component {
     bool clipPieces = false;
     /// When set, a tap (press and release on one tile) selects its piece, drawn with
     /// `selectionSprite`; a tap on a neighbour of the selected piece swaps the two, a tap on the
-    /// same piece clears the selection and a tap on any other moves it there. Drags are unchanged.
+    /// same piece clears the selection and a tap on any other moves it there; a tap on the neighbour
+    /// while a swap or cascade runs keeps the selection. Drags are unchanged.
     bool tapToSwap = false;
     engine::AssetRef<engine::Sprite> selectionSprite;
     engine::Color selectionColor{1, 1, 1, 1};

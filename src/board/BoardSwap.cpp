@@ -45,6 +45,9 @@ void Board::TapTile(Tile* tile) {
     if (selected == tile) {
         SelectTile(nullptr);
     } else if (selected && IsNextTo(selected, tile)) {
+        // While a swap or a cascade runs the board takes no swap: the selection stays, so one
+        // more tap swaps once the board is idle.
+        if (!m_playerInputEnabled || isSwiping) return;
         SelectTile(nullptr);
         SwitchTiles(selected, tile);
     } else {

@@ -190,6 +190,44 @@ TEST_F(PointerPlay, AGestureDuringACascadeIsDroppedAndPlayResumesAfterIt) {
     ExpectConsistentGrid();
 }
 
+// Tap to swap while the board is busy: a tap on the selected piece's neighbour during a swap or a
+// cascade cannot swap yet; the selection stays, so one more tap swaps once the board is idle.
+TEST_F(PointerPlay, ATapOnANeighbourWhileTheBoardIsBusyKeepsTheSelection) {
+    struct Case {
+        const char* what;
+        bool untilRefilling;  // wait for the cascade; otherwise tap during the swap's slide
+    };
+    const Case cases[] = {{"during the swap", false}, {"during the cascade", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rebuild(kTwoSwaps);
+        board->tapToSwap = true;
+        const int scoreBefore = Score();
+        Ref<GamePiece> left = RefAt({3, 2}), right = RefAt({4, 2});
+        Gesture({{1, 1}});
+        Gesture({{1, 0}});
+        ASSERT_TRUE(board->isSwiping);
+        for (int i = 0; c.untilRefilling && i < 120 && !board->isRefilling; ++i) world.Step(kFrame);
+        ASSERT_EQ(board->isRefilling, c.untilRefilling);
+
+        Gesture({{3, 2}});
+        Gesture({{4, 2}});  // the board takes no swap now
+        ASSERT_NE(board->SelectedTile(), nullptr);
+        EXPECT_EQ(Cell(board->SelectedTile()->xIndex, board->SelectedTile()->yIndex), Cell(3, 2));
+        EXPECT_TRUE(board->SelectionMarker()->ActiveInHierarchy());
+        Settle();
+        EXPECT_EQ(Score() - scoreBefore, 60);
+        EXPECT_EQ(board->PieceAt(3, 2), left.Get());
+
+        Gesture({{4, 2}});  // once idle, the one tap on the neighbour swaps
+        Settle();
+        EXPECT_EQ(Score() - scoreBefore, 120);
+        EXPECT_FALSE(left);
+        EXPECT_EQ(board->SelectedTile(), nullptr);
+        ExpectConsistentGrid();
+    }
+}
+
 // A colour bomb swapped through the pointer clears exactly the list that ProcessColorBombs builds
 // for the pair (taking every piece, collectibles included), and the blasts of bombs among them.
 TEST_F(PointerPlay, AColourBombSwappedByPointerClearsTheColourBombList) {
