@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/core/World.h"
 
@@ -38,9 +39,9 @@ bool LogSink::Contains(const std::string& fragment) const {
 }
 
 namespace {
-void Write(LogLevel level, const std::string& text) {
+void Write(LogLevel level, std::string&& text) {
     if (World* w = World::CurrentOrNull()) {
-        w->Logs().Write(level, text);
+        w->Logs().Write(level, std::move(text));
     } else {
         std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), text.c_str());
     }
@@ -48,14 +49,14 @@ void Write(LogLevel level, const std::string& text) {
 }  // namespace
 
 namespace Log {
-void Info(const std::string& text) {
-    Write(LogLevel::Info, text);
+void Info(std::string text) {
+    Write(LogLevel::Info, std::move(text));
 }
-void Warning(const std::string& text) {
-    Write(LogLevel::Warning, text);
+void Warning(std::string text) {
+    Write(LogLevel::Warning, std::move(text));
 }
-void Error(const std::string& text) {
-    Write(LogLevel::Error, text);
+void Error(std::string text) {
+    Write(LogLevel::Error, std::move(text));
 }
 }  // namespace Log
 

@@ -39,10 +39,11 @@ class LogSink {
     size_t written_ = 0;
 };
 
+// A line made for the call (a temporary) is moved into the log, not copied.
 namespace Log {
-void Info(const std::string& text);
-void Warning(const std::string& text);
-void Error(const std::string& text);
+void Info(std::string text);
+void Warning(std::string text);
+void Error(std::string text);
 }  // namespace Log
 
 }  // namespace engine
