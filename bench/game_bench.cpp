@@ -128,11 +128,12 @@ class LevelInPlay {
         }
         return false;
     }
-    /// Steps frames until the cascade is over; the number of frames.
+    /// Steps frames until the cascade is over; the number of frames. The board is found once and
+    /// held (as the bot holds it), so the frames timed are the game's, not a lookup by type.
     int StepCascade() {
         int frames = 0;
-        for (const Board* board = world_->FindObjectOfType<Board>();
-             board && board->isRefilling && frames < 6000; board = world_->FindObjectOfType<Board>()) {
+        const engine::Ref<Board> board(world_->FindObjectOfType<Board>());
+        while (board && board->isRefilling && frames < 6000) {
             world_->Step(kFrame);
             ++frames;
         }

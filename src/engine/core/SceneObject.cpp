@@ -8,7 +8,7 @@
 namespace engine {
 
 SceneObject::SceneObject(World* world, std::string name, bool isTemplate)
-    : world_(world), name_(std::move(name)), isTemplate_(isTemplate) {}
+    : world_(world), answers_(&world->kindAnswers_), name_(std::move(name)), isTemplate_(isTemplate) {}
 
 SceneObject::~SceneObject() {
     life_->Kill();

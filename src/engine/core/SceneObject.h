@@ -24,19 +24,28 @@ size_t LookupSlot() {
     static const size_t slot = NewLookupSlot();
     return slot;
 }
-/// What the world knows of whether components of C++ type `kind` are of lookup type `slot`:
-/// 1 yes, -1 no, 0 not asked yet (the caller finds out and writes it).
-int8_t& KnownIsA(World& world, size_t slot, uint32_t kind);
+/// What a world knows of whether components of a C++ type (Component::Kind) are of a type that
+/// lookups ask for (by its LookupSlot): 1 yes, -1 no, 0 not asked yet.
+struct KindAnswers {
+    std::vector<std::vector<int8_t>> bySlot;
+    int8_t Known(size_t slot, uint32_t kind) const {
+        return slot < bySlot.size() && kind < bySlot[slot].size() ? bySlot[slot][kind] : 0;
+    }
+    /// Notes the answer found; returns it as Known will.
+    int8_t Learn(size_t slot, uint32_t kind, bool isA);
+};
 /// The component seen as a T, or nullptr. The C++ type is asked (dynamic_cast) once per kind of
 /// component and type asked for in a world; after that it is one table read.
 template <typename T>
-T* ComponentAs(World& world, Component* c) {
+T* ComponentAs(KindAnswers& answers, Component* c) {
     if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
         return c;
     } else {
-        if (c->Kind() == UINT32_MAX) return dynamic_cast<T*>(c);
-        int8_t& known = KnownIsA(world, LookupSlot<std::remove_cv_t<T>>(), c->Kind());
-        if (known == 0) known = dynamic_cast<T*>(c) ? 1 : -1;
+        const uint32_t kind = c->Kind();
+        if (kind == UINT32_MAX) return dynamic_cast<T*>(c);
+        const size_t slot = LookupSlot<std::remove_cv_t<T>>();
+        int8_t known = answers.Known(slot, kind);
+        if (known == 0) known = answers.Learn(slot, kind, dynamic_cast<T*>(c) != nullptr);
         if (known < 0) return nullptr;
         if constexpr (std::is_base_of_v<Component, T>)
             return static_cast<T*>(c);
@@ -93,7 +102,7 @@ class SceneObject {
     T* GetComponent() const {
         for (auto& c : components_)
             if (!c->destroyRequested_)
-                if (auto* t = detail::ComponentAs<T>(*world_, c.get())) return t;
+                if (auto* t = detail::ComponentAs<T>(*answers_, c.get())) return t;
         return nullptr;
     }
     template <typename T>
@@ -101,7 +110,7 @@ class SceneObject {
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->destroyRequested_)
-                if (auto* t = detail::ComponentAs<T>(*world_, c.get())) out.push_back(t);
+                if (auto* t = detail::ComponentAs<T>(*answers_, c.get())) out.push_back(t);
         return out;
     }
     /// Depth-first from this object: the first T on an active object (or any, with includeInactive).
@@ -154,13 +163,14 @@ class SceneObject {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
             if (!c->destroyRequested_)
-                if (auto* t = detail::ComponentAs<T>(*world_, c.get())) out.push_back(t);
+                if (auto* t = detail::ComponentAs<T>(*answers_, c.get())) out.push_back(t);
         for (auto* child : children_) child->CollectInChildren<T>(out, includeInactive);
     }
     template <typename T>
     void AddRequired();
 
     World* world_;
+    detail::KindAnswers* answers_;  // the world's
     std::string name_;
     std::string tag_ = "Untagged";
     LifeToken* life_ = LifeToken::Create();

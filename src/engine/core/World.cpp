@@ -31,10 +31,12 @@ size_t NewLookupSlot() {
     return next++;
 }
 
-int8_t& KnownIsA(World& world, size_t slot, uint32_t kind) {
-    World::TypeCache& cache = world.CacheOfSlot(slot);
-    if (kind >= cache.isA.size()) cache.isA.resize(std::max<size_t>(kind + 1, world.kinds_.size()), 0);
-    return cache.isA[kind];
+int8_t KindAnswers::Learn(size_t slot, uint32_t kind, bool isA) {
+    if (slot >= bySlot.size()) bySlot.resize(slot + 1);
+    std::vector<int8_t>& answers = bySlot[slot];
+    if (kind >= answers.size()) answers.resize(kind + 1, 0);
+    answers[kind] = isA ? 1 : -1;
+    return answers[kind];
 }
 }  // namespace detail
 

@@ -182,16 +182,13 @@ class World {
     friend class SceneObject;
     friend class Component;
 
-    friend int8_t& detail::KnownIsA(World& world, size_t slot, uint32_t kind);
-
     // Lookup by type keeps, per type asked for (by its detail::LookupSlot), the components of
     // that type (subclasses too) in creation order; the lists are made again after any component
-    // is added or removed. `isA` notes, per kind of component (KindOf), whether it is of the type.
+    // is added or removed.
     using TypedList = std::vector<std::pair<Component*, void*>>;  // component, as the type asked for
     struct TypeCache {
         uint64_t generation = 0;
         TypedList items;
-        std::vector<int8_t> isA;
     };
     TypeCache& CacheOfSlot(size_t slot) const {
         if (slot >= typeCaches_.size()) typeCaches_.resize(slot + 1);
@@ -203,10 +200,9 @@ class World {
         TypeCache& cache = CacheOfSlot(detail::LookupSlot<std::remove_cv_t<T>>());
         if (cache.generation != componentGeneration_) {
             cache.items.clear();
-            World& self = const_cast<World&>(*this);
             for (Component* c : components_)
                 if (c)
-                    if (T* t = detail::ComponentAs<T>(self, c))
+                    if (T* t = detail::ComponentAs<T>(kindAnswers_, c))
                         cache.items.emplace_back(c, static_cast<void*>(t));
             cache.generation = componentGeneration_;
         }
@@ -269,6 +265,7 @@ class World {
     std::function<void()> pendingSceneChange_;
     mutable std::vector<std::unique_ptr<TypeCache>> typeCaches_;  // by lookup slot; entries stay put
     std::unordered_map<std::type_index, uint32_t> kinds_;
+    mutable detail::KindAnswers kindAnswers_;
     uint64_t componentGeneration_ = 1;
     uint64_t hierarchyGeneration_ = 0;  // reparentings
     size_t objectCount_ = 0;
