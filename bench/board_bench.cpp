@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
@@ -145,31 +146,43 @@ void BM_IsDeadlocked(benchmark::State& state) {
 BENCHMARK(BM_IsDeadlocked)->Arg(8)->Arg(9);
 
 // Line-free boards of seven colours, at least half of them without a move (the test then scans
-// the whole board and logs its line).
+// the whole board and logs its line). Such boards are rare, so the search for them (over a
+// minute) is made once per run and kept for every repetition; only the test is timed.
+struct NearDeadBoards {
+    Bench bench;
+    std::vector<Board*> boards;
+
+    explicit NearDeadBoards(int side) {
+        std::vector<Board*> dead, alive;
+        while (dead.size() < 8 || alive.size() < 8) {
+            Board* board = bench.MakeBoard(side, 7);
+            board->fillYOffset = 0;
+            board->SetupBoard();
+            BoardDeadlock* test = board->Object().GetComponent<BoardDeadlock>();
+            const bool deadlocked = test->IsDeadlockedFullScan(board->AllGamePieces(), 3);
+            auto& list = deadlocked ? dead : alive;
+            if (list.size() < 8) {
+                list.push_back(board);
+            } else {
+                engine::Destroy(&board->Object());
+            }
+            bench.world.Step(kFrame);
+        }
+        for (size_t i = 0; i < 8; ++i) {
+            boards.push_back(dead[i]);
+            boards.push_back(alive[i]);
+        }
+    }
+};
+
 void BM_IsDeadlockedNearDead(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
-    Bench bench;
-    std::vector<Board*> dead, alive;
-    while (dead.size() < 8 || alive.size() < 8) {
-        Board* board = bench.MakeBoard(side, 7);
-        board->fillYOffset = 0;
-        board->SetupBoard();
-        BoardDeadlock* test = board->Object().GetComponent<BoardDeadlock>();
-        const bool deadlocked = test->IsDeadlockedFullScan(board->AllGamePieces(), 3);
-        auto& list = deadlocked ? dead : alive;
-        if (list.size() < 8) {
-            list.push_back(board);
-        } else {
-            engine::Destroy(&board->Object());
-        }
-        bench.world.Step(kFrame);
-    }
-    std::vector<Board*> boards;
-    for (size_t i = 0; i < 8; ++i) {
-        boards.push_back(dead[i]);
-        boards.push_back(alive[i]);
-    }
-    bench.world.Logs().Clear();
+    static std::map<int, std::unique_ptr<NearDeadBoards>> made;  // by side, for the whole run
+    std::unique_ptr<NearDeadBoards>& set = made[side];
+    if (!set) set = std::make_unique<NearDeadBoards>(side);
+    set->bench.world.MakeCurrent();
+    set->bench.world.Logs().Clear();
+    const std::vector<Board*>& boards = set->boards;
     BoardDeadlock* test = boards[0]->Object().GetComponent<BoardDeadlock>();
     size_t i = 0;
     for (auto _ : state) {

@@ -285,3 +285,24 @@ TEST_F(SceneFiles, RequiredCompanionsAreAddedOnceAndAListedOneTakesItsFields) {
     EXPECT_EQ(tw->FindObject("Bare")->GetComponents<RectTransform>().size(), 1u);
     EXPECT_NE(tw->FindObject("Bare")->Rect(), nullptr);
 }
+
+// Later worlds of a process share the parse of a file whose text is the same; a text that
+// differs (here by one digit: the same size) is parsed again, and each world makes its own objects.
+TEST(SharedParses, WorldsReadingTheSameTextMakeTheSameSceneAndAChangedTextIsReadAgain) {
+    auto load = [](const char* value) {
+        TestWorld tw;
+        tw->Types().Add<Probe>("Probe");
+        tw.WriteAsset("build.json", R"({"scenes": ["Same"]})");
+        tw.WriteAsset("scenes/Same.json", std::string(R"({"objects": [{"name": "P", "components": )") +
+                                              R"([{"type": "Probe", "fields": {"value": )" + value +
+                                              "}}]}]}");
+        EXPECT_TRUE(tw.LoadScene("Same")) << tw.LogDump();
+        SceneObject* p = tw->FindObject("P");
+        return p && p->GetComponent<Probe>() ? p->GetComponent<Probe>()->value : -1;
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(load("4"), 4);
+        EXPECT_EQ(load("4"), 4);
+        EXPECT_EQ(load("5"), 5);
+    }
+}

@@ -1,6 +1,8 @@
 #include "engine/scene/SceneLoader.h"
 
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -56,9 +58,58 @@ std::string ReadAsset(FileKind kind, const std::string& file, const std::string&
     }
 }
 
-Json ParseAsset(FileKind kind, const std::string& file, const std::string& text) {
+/// Parsed scene, template and data files shared by the worlds of a process that makes more
+/// than one (tests, bot games, tools): a later world reading exactly the same text takes the
+/// parse instead of parsing again. The first world of a process (the game has only one) keeps
+/// nothing, so a game holds no parse after reading a file.
+class SharedParses {
+  public:
+    /// Documents kept at most, and their texts' bytes at most (the least recently used go first).
+    static constexpr size_t kMaxDocuments = 32;
+    static constexpr size_t kMaxTextBytes = size_t{2} << 20;
+
+    static std::shared_ptr<const Json> Parse(const std::string& text) {
+        World* world = World::CurrentOrNull();
+        const bool share = world && world->Serial() > 1;
+        const size_t hash = std::hash<std::string>()(text);
+        if (share) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (auto it = entries_.begin(); it != entries_.end(); ++it)
+                if (it->hash == hash && it->text == text) {
+                    Entry entry = std::move(*it);
+                    entries_.erase(it);
+                    entries_.push_back(std::move(entry));
+                    return entries_.back().doc;
+                }
+        }
+        auto doc = std::make_shared<const Json>(ParseJson(text));
+        if (!share || text.size() > kMaxTextBytes / 4) return doc;
+        std::lock_guard<std::mutex> lock(mutex_);
+        entries_.push_back({hash, text, doc});
+        bytes_ += text.size();
+        while (entries_.size() > kMaxDocuments || bytes_ > kMaxTextBytes) {
+            bytes_ -= entries_.front().text.size();
+            entries_.erase(entries_.begin());
+        }
+        return doc;
+    }
+
+  private:
+    struct Entry {
+        size_t hash;
+        std::string text;
+        std::shared_ptr<const Json> doc;
+    };
+    // Process-wide on purpose: immutable parses of whole texts, so sharing them changes nothing a
+    // world sees but its load time.
+    static inline std::mutex mutex_;
+    static inline std::vector<Entry> entries_;  // the most recently used last
+    static inline size_t bytes_ = 0;
+};
+
+std::shared_ptr<const Json> ParseAsset(FileKind kind, const std::string& file, const std::string& text) {
     try {
-        return ParseJson(text);
+        return SharedParses::Parse(text);
     } catch (const JsonError& e) {
         throw FileRefused(Title(kind, file) + e.what());
     }
@@ -563,9 +614,9 @@ int SceneLoader::BuildIndex(const std::string& sceneName) {
 
 std::shared_ptr<SceneData> SceneLoader::ReadScene(const std::string& name, const std::string& label,
                                                   const std::string& text) {
-    const Json doc = ParseAsset(FileKind::Scene, label, text);
+    const std::shared_ptr<const Json> doc = ParseAsset(FileKind::Scene, label, text);
     FileReader reader(*this, FileKind::Scene, label);
-    auto roots = reader.ReadObjects(doc, nullptr);
+    auto roots = reader.ReadObjects(*doc, nullptr);
     auto scene = std::make_shared<SceneData>();
     scene->name = name;
     scene->file = label;
@@ -620,11 +671,11 @@ SceneObject* SceneLoader::Template(const std::string& name) {
 SceneObject* SceneLoader::TemplateFromText(const std::string& name, const std::string& text) {
     return Transact([&]() -> SceneObject* {
         const std::string label = "templates/" + name + ".json";
-        const Json doc = ParseAsset(FileKind::Template, label, text);
+        const std::shared_ptr<const Json> doc = ParseAsset(FileKind::Template, label, text);
         if (auto it = templates_.find(name); it != templates_.end() && it->second)
             world_.Destroy(it->second.Get());
         FileReader reader(*this, FileKind::Template, label);
-        auto roots = reader.ReadObjects(doc, [&](const std::vector<SceneObject*>& made) {
+        auto roots = reader.ReadObjects(*doc, [&](const std::vector<SceneObject*>& made) {
             templates_[name] = Ref<SceneObject>(made[0]);
             tx_->templates.push_back(name);
         });
@@ -644,10 +695,11 @@ SceneObject* SceneLoader::ReadTemplate(const std::string& name) {
         throw FileRefused(Title(FileKind::Template, file) + "templates need each other more than " +
                           std::to_string(kMaxReadDepth) + " deep");
     DepthScope depth(depth_);
-    const Json doc = ParseAsset(FileKind::Template, file, ReadAsset(FileKind::Template, file, path));
+    const std::shared_ptr<const Json> doc =
+        ParseAsset(FileKind::Template, file, ReadAsset(FileKind::Template, file, path));
     FileReader reader(*this, FileKind::Template, file);
     // The root is known before its fields are read, so a template may refer to itself.
-    auto roots = reader.ReadObjects(doc, [&](const std::vector<SceneObject*>& made) {
+    auto roots = reader.ReadObjects(*doc, [&](const std::vector<SceneObject*>& made) {
         templates_[name] = Ref<SceneObject>(made[0]);
         tx_->templates.push_back(name);
     });
@@ -682,9 +734,10 @@ std::shared_ptr<Asset> SceneLoader::ReadData(std::type_index type, const std::st
         throw FileRefused(Title(FileKind::Data, file) + "files need each other more than " +
                           std::to_string(kMaxReadDepth) + " deep");
     DepthScope depth(depth_);
-    const Json doc = ParseAsset(FileKind::Data, file, ReadAsset(FileKind::Data, file, path));
+    const std::shared_ptr<const Json> doc =
+        ParseAsset(FileKind::Data, file, ReadAsset(FileKind::Data, file, path));
     FileReader reader(*this, FileKind::Data, file);
-    auto asset = reader.ReadData(doc, *info);
+    auto asset = reader.ReadData(*doc, *info);
     asset->name = name;
     data_[key] = asset;
     tx_->data.push_back(key);
