@@ -3,10 +3,10 @@
 // Needs an X display (DISPLAY) whose root is black and that has no window manager (Xvfb -br).
 // Starts COMMAND (fork + exec, its output to /dev/null; the clock starts just before the fork),
 // then looks every 0.5 ms for a mapped top-level window and reads rows of it (one in 32, across
-// its width) until a pixel is not black: that is the first paint. Prints the milliseconds, stops the program (SIGTERM, SIGKILL
-// after 2 s) and waits until the screen is black again, so runs can follow each other. With -c
-// the poller keeps to that core (it takes no time from the program's cores). Exit status 0 when
-// painted, 1 on time-out or error.
+// its width) until a pixel is not black: that is the first paint. Prints the milliseconds, stops
+// the program (SIGTERM, SIGKILL after 2 s) and waits until no window shows, so runs can follow
+// each other. With -c the timer keeps to that core. Exit status 0 when painted, 1 on time-out
+// or error.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <sched.h>
@@ -37,7 +37,8 @@ bool ScreenPainted(Display* display, Window root, int width, int height) {
         if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
         const int x0 = std::max(a.x, 0), x1 = std::min(a.x + a.width, width);
         for (int y = std::max(a.y, 0) + 4; y < std::min(a.y + a.height, height) && !painted; y += 32) {
-            XImage* row = XGetImage(display, root, x0, y, static_cast<unsigned>(x1 - x0), 1, AllPlanes, ZPixmap);
+            XImage* row =
+                XGetImage(display, root, x0, y, static_cast<unsigned>(x1 - x0), 1, AllPlanes, ZPixmap);
             if (!row) continue;
             for (int x = 0; x < x1 - x0 && !painted; ++x) painted = (XGetPixel(row, x, 0) & 0xffffff) != 0;
             XDestroyImage(row);
