@@ -29,7 +29,8 @@ mkdir -p "$HOME/.config"
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$HOME/.asoundrc"
 for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 game=("$(realpath "${MATCH3:-./build/match3}")" --data-dir "$HOME/data")
-measure() { "$work/first_paint" -- taskset -c "${CORES:-0,1}" "$@" 2> /dev/null || echo fail; }
+# A run that fails prints "fail" and the timer's reason (not counted in the medians).
+measure() { "$work/first_paint" -- taskset -c "${CORES:-0,1}" "$@" 2> "$work/why" || echo "fail ($(tail -1 "$work/why"))"; }
 # The warm-up: each runs for 8 s (the game comes to rest and keeps what it rasterised in its data
 # folder), then once timed but not counted.
 warm() {
