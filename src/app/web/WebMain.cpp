@@ -118,7 +118,7 @@ bool SoundPlaying() {
 double SecondsToWake(WebGame& g, double now) {
     const double rested = (now - g.lastMs) / 1000.0;
     double wait = g.pacer.RestSeconds(g.world);
-    if (SoundPlaying()) wait = std::min(wait, g.audio->SecondsUntilTopUp());
+    if (g.audio && SoundPlaying()) wait = std::min(wait, g.audio->SecondsUntilTopUp());
     return wait - rested;
 }
 
@@ -161,7 +161,7 @@ void RestStep(WebGame& g, double now) {
     g.pacer.CatchUp(g.world, rested, due);
     FollowTextFocus(g);
     g.lastMs = now;
-    g.audio->Pump(g.world);
+    if (g.audio) g.audio->Pump(g.world);
     if (due || now - g.lastLookMs > 250) {
         g.lastLookMs = now;
         const bool changed = g.renderer->Draw(g.world);
@@ -209,6 +209,16 @@ int WakeOnEvent(void* arg, SDL_Event*) {
     return 0;
 }
 
+// Opens the sound, on the frame after the first: the browser takes most of a tenth of a second
+// to set up its sound output, which the first frame need not wait for (sound waits for the first
+// tap anyway: as phones' browsers make it wait, the page holds it so in every browser).
+void OpenSound(WebGame& g) {
+    g.audio = std::make_unique<SdlAudio>();
+    EM_ASM({
+        if (Module["holdSoundUntilTap"]) Module["holdSoundUntilTap"]();
+    });
+}
+
 // The page's frame: the browser calls it on every animation frame while the game is awake. While
 // the picture changes, input arrives or something animates, it steps the world, draws what
 // changed and presents it. Once nothing has moved for a few frames (the engine's FramePacer
@@ -227,6 +237,7 @@ void Frame(void* arg) {
         return;
     }
     if (event) g.pacer.Wake();
+    if (!g.audio && g.frame > 0) OpenSound(g);
     EventSystem& events = EventSystem::Of(world);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -239,7 +250,7 @@ void Frame(void* arg) {
     FollowTextFocus(g);
     const bool changed = g.renderer->Draw(world) || g.frame == 0;
     if (changed) SDL_RenderPresent(g.sdl);
-    g.audio->Pump(world);
+    if (g.audio) g.audio->Pump(world);
     g.pacer.AfterFrame(world, changed && !g.renderer->OnlyPacedChanged(), event);
     if (++g.frame == 1)
         EM_ASM({
@@ -390,12 +401,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     game->renderer = std::make_unique<SdlRenderer>(game->sdl);
-    game->audio = std::make_unique<SdlAudio>();
-    // Sound waits for the player's first tap or key, as phones' browsers make it wait; the page
-    // holds it the same way in every browser.
-    EM_ASM({
-        if (Module["holdSoundUntilTap"]) Module["holdSoundUntilTap"]();
-    });
     SdlInput::FollowTextFocus();  // off until a text field takes focus
 
     world.MakeCurrent();

@@ -99,6 +99,12 @@
         });
     }
 
+    // Whether the player has pressed a key, the mouse or the screen on this page yet (SDL's sound
+    // resumes on the first of these; one before the sound exists lets it start at once).
+    let tapped = false;
+    for (const type of ['keydown', 'mousedown', 'touchstart'])
+        document.addEventListener(type, () => { tapped = true; }, { capture: true, once: true });
+
     function start() {
         const query = new URLSearchParams(location.search);
         const args = [];
@@ -108,6 +114,7 @@
             canvas: canvas,
             arguments: args,
             preRun: [loadDataFolder],
+            onRuntimeInitialized: () => performance.mark('m3-main'),
             print: (text) => console.log(text),
             printErr: (text) => console.warn(text),
             setStatus: (text) => {
@@ -117,8 +124,8 @@
             monitorRunDependencies: () => {},
             instantiateWasm: (imports, ready) => {
                 fetchWithProgress('match3.wasm')
-                    .then((bytes) => WebAssembly.instantiate(bytes, imports))
-                    .then((result) => ready(result.instance, result.module))
+                    .then((bytes) => { performance.mark('m3-wasm-downloaded'); return WebAssembly.instantiate(bytes, imports); })
+                    .then((result) => { performance.mark('m3-wasm-ready'); ready(result.instance, result.module); })
                     .catch((e) => fail('The game could not be loaded: ' + e.message));
                 return {};
             },
@@ -130,7 +137,7 @@
             // themselves; others, headless ones among them, would start it at once).
             holdSoundUntilTap: () => {
                 const sound = Module.SDL2 && Module.SDL2.audioContext;
-                if (sound) sound.suspend();
+                if (sound && !tapped) sound.suspend();
             },
             onTextFocus: followTextFocus,
             onSceneShown: (name) => { page.scene = name; page.scenes.push(name); },
