@@ -155,7 +155,16 @@ Routine GameManager::EndGameRoutine() {
     if (m_isWinner) {
         ShowWinScreen();
         // The interstitial advert of a won level, when an advert manager exists.
-        if (AdvertManager* adverts = AdvertManager::instance()) adverts->ShowPopUp();
+        if (AdvertManager* adverts = AdvertManager::instance()) {
+            adverts->ShowPopUp();
+            // The win window's stars light once the player has closed the advert over it.
+            MessageWindow1* window = UIManager::Instance()->messageWindow2.Get();
+            if (WinStars* result = window ? window->GetComponent<WinStars>() : nullptr)
+                result->WaitWhileCovered([] {
+                    const AdvertManager* manager = AdvertManager::instance();
+                    return manager && manager->Interstitial() && manager->Interstitial()->IsShowing();
+                });
+        }
         if (ONDEESTOU* tracker = ONDEESTOU::instance.Get().Get())
             Prefs::SetInt("Level" + std::to_string(tracker->fase - 1), 1);
     } else {

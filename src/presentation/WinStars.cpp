@@ -46,11 +46,11 @@ void WinStars::ShowResult() {
 }
 
 Routine WinStars::LightStarsRoutine(int count, bool isNewBest) {
-    // The window slides on first: the stars light once it stands still.
+    // The window slides on first: the stars light once it stands still, with nothing over it.
     co_await NextFrame{};
     auto arrived = [this] {
         const RectXformMover* mover = GetComponent<RectXformMover>();
-        return !mover || !mover->IsMoving();
+        return (!mover || !mover->IsMoving()) && !(m_covered && m_covered());
     };
     co_await WaitUntil{arrived};
     for (int i = 0; i < count && i < static_cast<int>(stars.size()); ++i) {

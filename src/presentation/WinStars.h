@@ -5,6 +5,7 @@
 // sound once the level is won, show the final score, and show a "New best!" mark when the score
 // beat the level's best.
 
+#include <functional>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -42,6 +43,9 @@ class WinStars : public engine::Component {
     /// score and, with a light interval, lights the earned stars in turn, each with its sound,
     /// then the new-best mark; without one, the mark at once.
     void ShowResult();
+    /// Something shown over the window (a full-screen advert): with a light interval, the stars
+    /// and the mark wait while `covered` holds, so the player sees and hears them light.
+    void WaitWhileCovered(std::function<bool()> covered) { m_covered = std::move(covered); }
 
     /// Lights the first `count` stars and dims the others.
     void ShowStars(int count);
@@ -52,4 +56,5 @@ class WinStars : public engine::Component {
     engine::Routine LightStarsRoutine(int count, bool isNewBest);
 
     int m_lit = 0;
+    std::function<bool()> m_covered;
 };

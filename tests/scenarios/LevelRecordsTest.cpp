@@ -159,3 +159,47 @@ TEST(LevelRecords, MissionCardsShowTheirLevelsBestScoreAndStars) {
     EXPECT_TRUE(AllShown(stars, false));
     EXPECT_EQ(p.Problems(), "");
 }
+
+// Played from the main menu, a won level shows the interstitial advert over the win window: the
+// stars and their sounds wait until the player has closed it, then light in turn.
+TEST(LevelRecords, TheWinWindowsStarsWaitForTheAdvertOverItToClose) {
+    flow::Player p;
+    p.StartToMainMenu();
+    if (HasFatalFailure()) return;
+    p.Tap("PlayButton");
+    p.Tap("PlayButton");  // the first mission: Level1
+    ASSERT_TRUE(p.WaitForScene("Level1", 5));
+    p.StartLevel();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(p.WinLevel(5));
+    ASSERT_TRUE(p.WaitFor([&] { return p.world.FindObject("HouseInterstitialClose") != nullptr; }, 3));
+    auto* stars = p.world.FindObject("WinWindow")->GetComponent<WinStars>();
+    const int earned = LevelGoal::Instance()->scoreStars;
+    ASSERT_GE(earned, 1);
+    std::set<uint64_t> sounds;  // the star sounds started, each once
+    auto listenFor = [&] {
+        for (auto* source : p.world.FindObjectsOfType<engine::AudioSource>())
+            if (source->Object().Name() == "SoundFXgame_star") sounds.insert(source->Object().Id());
+        return false;
+    };
+    listenFor();
+    const size_t soundsBefore = sounds.size();
+    // Long enough for every star and the ribbon, were nothing over the window.
+    p.WaitFor(listenFor, 4);
+    ASSERT_NE(p.world.FindObject("HouseInterstitial"), nullptr) << "the advert stays until closed";
+    EXPECT_EQ(stars->LitStars(), 0) << "no star lights under the advert";
+    EXPECT_EQ(sounds.size(), soundsBefore) << "no star sound under the advert";
+    EXPECT_FALSE(stars->newBest->ActiveSelf());
+
+    p.Tap("HouseInterstitialClose");
+    ASSERT_EQ(p.world.FindObject("HouseInterstitial"), nullptr);
+    EXPECT_TRUE(p.WaitFor(
+        [&] {
+            listenFor();
+            return stars->LitStars() == earned && stars->newBest->ActiveSelf();
+        },
+        4))
+        << "the stars light, then the first win's \"New best!\"";
+    EXPECT_EQ(sounds.size() - soundsBefore, static_cast<size_t>(earned)) << "one sound a star";
+    EXPECT_EQ(p.Problems(), "");
+}
