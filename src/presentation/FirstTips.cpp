@@ -1,5 +1,6 @@
 #include "presentation/FirstTips.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Image.h"
@@ -47,12 +48,20 @@ void FirstTips::Dismiss() {
     if (engine::SceneObject* p = panel.Get()) p->SetActive(false);
 }
 
+bool FirstTips::Seen(const std::string& key) {
+    const int stored = engine::Prefs::GetInt(key, 0);
+    if (stored != 0 && stored != 1 && s_warnedKeys.Get().insert(key).second)
+        engine::Log::Warning("FIRSTTIPS: stored setting '" + key + "' holds " + std::to_string(stored) +
+                             ", not 0 or 1; read as seen");
+    return stored != 0;
+}
+
 void FirstTips::ShowNext() {
     // The tips after the one showing; a tip without a key is never stored, so it shows each time.
     int next = -1;
     for (int i = m_showing + 1; i < static_cast<int>(tips.size()) && next < 0; ++i) {
         const Tip& tip = tips[static_cast<size_t>(i)];
-        if (tip.key.empty() || engine::Prefs::GetInt(tip.key, 0) == 0) next = i;
+        if (tip.key.empty() || !Seen(tip.key)) next = i;
     }
     m_showing = next;
     engine::SceneObject* p = panel.Get();

@@ -4,9 +4,11 @@
 // whose stored key is set has been seen and is skipped. Closing a tip stores its key and shows
 // the next one not seen yet.
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/ClassField.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -51,6 +53,11 @@ class FirstTips : public engine::Component {
   private:
     void ShowNext();
     void MarkSeen();
+    /// Whether the stored key says seen (any value but 0; one the game never stores, other than
+    /// 1, is named in one warning).
+    static bool Seen(const std::string& key);
 
     int m_showing = -1;
+    // The tip keys already warned about in this world (a level loaded again reads them again).
+    static inline engine::ClassField<std::set<std::string>> s_warnedKeys;
 };

@@ -69,3 +69,36 @@ TEST(FirstTips, EachTipShowsUntilSeenOnceAndStaysSeen) {
     EXPECT_EQ(s.Shown(), "");
     EXPECT_EQ(s.tips->Showing(), nullptr);
 }
+
+// A tip key hand-edited to a value the game never stores (it stores 1) reads as seen, as any
+// value but 0 does, with one warning naming the key; the stored value is left as it is.
+TEST(FirstTips, AHandEditedTipKeyReadsAsSeenWithOneWarningNamingIt) {
+    struct Case {
+        const char* stored;
+        const char* shown;
+        bool warned;
+    };
+    const Case cases[] = {
+        {R"({"TipA": 1})", "TipB title", false},
+        {R"({"TipA": 0})", "TipA title", false},
+        {R"({"TipA": 7})", "TipB title", true},
+        {R"({"TipA": -1})", "TipB title", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        test::TempFolder data;
+        data.Write("prefs.json", c.stored);
+        TipsScene s(data.Path());
+        EXPECT_EQ(s.Shown(), c.shown);
+        s.test.Step(2);
+        int warnings = 0, naming = 0;
+        for (const auto& line : s.test.GetWorld().Logs().Lines()) {
+            if (line.level != LogLevel::Warning) continue;
+            ++warnings;
+            if (line.text.find("'TipA'") != std::string::npos) ++naming;
+        }
+        EXPECT_EQ(warnings, c.warned ? 1 : 0);
+        EXPECT_EQ(naming, c.warned ? 1 : 0);
+        EXPECT_EQ(data.Read("prefs.json"), c.stored);
+    }
+}
