@@ -101,7 +101,9 @@ void Booster::OnEndDrag(const PointerEvent&) {
     if (!CanDrag()) return;
     MoveIconTo(m_startPosition);
     EnableCanvasGroups(true);
-    if (m_board && m_board->isRefilling) return;
+    // A refill or a swap under way holds the pieces it moves: a drop then would remove or
+    // replace one of them and break the board's grids, so it is refused (and uses no charge).
+    if (m_board && (m_board->isRefilling || m_board->isSwiping)) return;
     if (!m_tileTarget) return;
     m_effectApplied = false;
     boostEvent.Invoke();

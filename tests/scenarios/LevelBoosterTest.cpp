@@ -156,3 +156,47 @@ TEST_F(LevelBoosters, EveryShippedLevelGivesItsUsableBoostersOneToThreeCharges) 
         }
     }
 }
+
+// A booster let go over a piece while a swap moves it would remove or replace a piece the swap
+// still holds and break the board's grids: the drop is refused then (as during a refill) and uses
+// no charge; once the board is idle the same drop acts.
+TEST_F(LevelBoosters, ADropOnTheBoardWhileASwapRunsIsRefusedAndUsesNoCharge) {
+    struct Case {
+        const char* booster;
+        int framesIntoSwap;
+    };
+    const Case cases[] = {
+        {"BoosterRemove", 0}, {"BoosterRemove", 8}, {"BoosterRemove", 14}, {"BoosterBomb", 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.booster) + " " + std::to_string(c.framesIntoSwap) +
+                     " frames into the swap");
+        Start("Level1");
+        auto* booster = world->FindObject(c.booster)->GetComponent<Booster>();
+        const int charges = booster->charges;
+        auto at = [](int x, int y) {
+            return engine::Camera::Main()->WorldToScreenPoint(
+                {static_cast<float>(x), static_cast<float>(y), 0});
+        };
+        Events().PointerDown(at(3, 3));
+        world->Step(kFrame);
+        Events().PointerMove(at(4, 3));
+        world->Step(kFrame);
+        Events().PointerUp(at(4, 3));
+        world->Step(kFrame);
+        world->StepFrames(c.framesIntoSwap, kFrame);
+        ASSERT_TRUE(board->isSwiping);
+        UseBooster(c.booster, 3, 3);
+        EXPECT_EQ(booster->charges, charges);
+        for (int i = 0; i < 900 && !Settled(); ++i) world->Step(kFrame);
+        ASSERT_TRUE(Settled());
+        EXPECT_EQ(BoardWatch::Faults(*board), std::vector<std::string>{});
+
+        engine::Ref<GamePiece> target(board->PieceAt(3, 3));
+        if (booster->isEnabled) Tap(c.booster);  // still armed after the refused drop: UseBooster arms it
+        UseBooster(c.booster, 3, 3);
+        world->StepFrames(2, kFrame);
+        EXPECT_EQ(booster->charges, charges - 1) << "once idle the drop acts";
+        for (int i = 0; i < 900 && !Settled(); ++i) world->Step(kFrame);
+        EXPECT_EQ(BoardWatch::Faults(*board), std::vector<std::string>{});
+    }
+}
