@@ -211,29 +211,27 @@ PieceList Board::FindAllMatches() {
             uint64_t n = lines - ((lines >> 1) & 0x5555555555555555ull);
             n = (n & 0x3333333333333333ull) + ((n >> 2) & 0x3333333333333333ull);
             n = (((n + (n >> 4)) & 0x0F0F0F0F0F0F0F0Full) * 0x0101010101010101ull) >> 56;
-            // Made at its final size, each reference copied into place once (no empty ones
-            // first, no assignments).
-            PieceList out;
-            out.reserve(static_cast<size_t>(n));
+            PieceList out(static_cast<size_t>(n));
+            PieceRef* next = out.data();
             uint64_t taken = 0;
             for (uint64_t rest = lines; rest; rest &= rest - 1) {
                 const int c = std::countr_zero(rest);
                 const uint64_t bit = uint64_t{1} << c;
                 if (!(taken & bit)) {
                     taken |= bit;
-                    out.push_back(cells[c]);
+                    *next++ = cells[c];
                 }
                 if ((inRow & bit) && !(sameLeft & bit))  // the first cell of its row's run
                     for (int k = c + gridHeight; k < 64 && ((sameLeft >> k) & 1); k += gridHeight) {
                         taken |= uint64_t{1} << k;
-                        out.push_back(cells[k]);
+                        *next++ = cells[k];
                     }
                 if ((inColumn & bit) && !(sameBelow & bit))  // the lowest cell of its column's run
                     for (int k = c + 1; k < 64 && ((sameBelow >> k) & 1); ++k) {
                         const uint64_t above = uint64_t{1} << k;
                         if (taken & above) continue;
                         taken |= above;
-                        out.push_back(cells[k]);
+                        *next++ = cells[k];
                     }
             }
             return out;
