@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/core/World.h"
 
 using namespace engine;
@@ -75,5 +77,52 @@ TEST(LookupByType, RememberedAnswersStayThoseOfTheTypes) {
         auto* inTemplate = t->AddComponent<Second>();
         EXPECT_EQ(t->GetComponent<Base>(), inTemplate);
         EXPECT_EQ(t->GetComponent<Other>(), nullptr);
+    }
+}
+
+// The lists kept per type follow any mix of additions and removals (of components and whole
+// objects, within a frame and across frames): each answer equals a plain scan of every component.
+TEST(LookupByType, KeptListsEqualAPlainScanThroughRandomAdditionsAndRemovals) {
+    World world;
+    std::mt19937 rng(7);
+    std::vector<SceneObject*> objects;
+    // Components of an object whose destruction is pending are still found by the lookup until
+    // the frame ends; both sides leave them out.
+    auto found = [&]<typename T>() {
+        std::vector<T*> out;
+        for (T* t : world.FindObjectsOfType<T>())
+            if (!t->DestroyRequested()) out.push_back(t);
+        return out;
+    };
+    auto scan = [&]<typename T>() {
+        std::vector<T*> out;
+        for (Component* c : world.AllComponents())
+            if (c && !c->DestroyRequested() && c->Object().ActiveInHierarchy())
+                if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    };
+    for (int step = 0; step < 600; ++step) {
+        const int what = static_cast<int>(rng() % 6);
+        if (what <= 2 || objects.empty()) {
+            SceneObject* o = world.CreateObject("o");
+            if (what == 0) o->AddComponent<Base>();
+            if (what == 1) o->AddComponent<Derived>();
+            if (what != 0) o->AddComponent<Other>();
+            objects.push_back(o);
+        } else {
+            const size_t i = rng() % objects.size();
+            if (what == 3 && !objects[i]->Components().empty()) {
+                Destroy(static_cast<Component*>(objects[i]->Components().back().get()));
+            } else {
+                Destroy(objects[i]);
+                objects.erase(objects.begin() + static_cast<long>(i));
+            }
+        }
+        if (rng() % 4 == 0) world.Step(1 / 60.f);
+        if (rng() % 3 == 0) {
+            ASSERT_EQ(found.operator()<Base>(), scan.operator()<Base>()) << "step " << step;
+            ASSERT_EQ(found.operator()<Derived>(), scan.operator()<Derived>()) << "step " << step;
+            ASSERT_EQ(found.operator()<Other>(), scan.operator()<Other>()) << "step " << step;
+        }
     }
 }

@@ -40,6 +40,25 @@ int8_t KindAnswers::Learn(size_t slot, uint32_t kind, bool isA) {
 }
 }  // namespace detail
 
+void World::ForgetInLookups(Component* c) {
+    for (size_t slot = 0; slot < typeCaches_.size(); ++slot) {
+        TypeCache* cache = typeCaches_[slot].get();
+        if (!cache || !cache->made) continue;
+        if (tearingDown_) {  // the whole world goes: the lists are made again if asked for
+            cache->made = false;
+            cache->items.clear();
+            continue;
+        }
+        if (c->order_ >= cache->seenUpTo || kindAnswers_.Known(slot, c->kind_) != 1) continue;
+        auto& items = cache->items;
+        for (auto it = items.begin(); it != items.end(); ++it)
+            if (it->first == c) {
+                items.erase(it);
+                break;
+            }
+    }
+}
+
 uint32_t World::KindOf(const std::type_info& type) {
     return kinds_.try_emplace(std::type_index(type), static_cast<uint32_t>(kinds_.size())).first->second;
 }
@@ -285,8 +304,10 @@ void World::DestroyNow(SceneObject* root) {
         for (auto& c : o->components_) {
             for (auto& s : systems_) s->OnComponentDestroyed(*c);
             c->StopAllRoutines();
-            if (c->indexAll_ < components_.size() && components_[c->indexAll_] == c.get())
+            if (c->indexAll_ < components_.size() && components_[c->indexAll_] == c.get()) {
                 components_[c->indexAll_] = nullptr;
+                ForgetInLookups(c.get());
+            }
             ++componentGeneration_;
             if (c->indexUpdate_ < updaters_.size() && updaters_[c->indexUpdate_] == c.get())
                 updaters_[c->indexUpdate_] = nullptr;
@@ -317,8 +338,10 @@ void World::DestroyComponentNow(Component* c) {
     }
     c->StopAllRoutines();
     for (auto& s : systems_) s->OnComponentDestroyed(*c);
-    if (c->indexAll_ < components_.size() && components_[c->indexAll_] == c)
+    if (c->indexAll_ < components_.size() && components_[c->indexAll_] == c) {
         components_[c->indexAll_] = nullptr;
+        ForgetInLookups(c);
+    }
     ++componentGeneration_;
     if (c->indexUpdate_ < updaters_.size() && updaters_[c->indexUpdate_] == c)
         updaters_[c->indexUpdate_] = nullptr;

@@ -183,11 +183,14 @@ class World {
     friend class Component;
 
     // Lookup by type keeps, per type asked for (by its detail::LookupSlot), the components of
-    // that type (subclasses too) in creation order; the lists are made again after any component
-    // is added or removed.
+    // that type (subclasses too) in creation order. A list is made once, then kept true as
+    // components come and go: a removed component leaves the lists of the types its kind is known
+    // to be of (ForgetInLookups), and the components made since a list was last asked for (always
+    // at the end of all components) are looked at when it is asked for again.
     using TypedList = std::vector<std::pair<Component*, void*>>;  // component, as the type asked for
     struct TypeCache {
-        uint64_t generation = 0;
+        bool made = false;
+        uint64_t seenUpTo = 0;  // components of a lower creation order have been looked at
         TypedList items;
     };
     TypeCache& CacheOfSlot(size_t slot) const {
@@ -198,16 +201,28 @@ class World {
     template <typename T>
     const TypedList& ComponentsOfType() const {
         TypeCache& cache = CacheOfSlot(detail::LookupSlot<std::remove_cv_t<T>>());
-        if (cache.generation != componentGeneration_) {
-            cache.items.clear();
-            for (Component* c : components_)
-                if (c)
+        if (!cache.made || cache.seenUpTo != nextComponentOrder_) {
+            size_t from = 0;
+            if (cache.made) {
+                // Back from the end over the components made since (and entries already gone).
+                from = components_.size();
+                while (from > 0 &&
+                       (!components_[from - 1] || components_[from - 1]->order_ >= cache.seenUpTo))
+                    --from;
+            } else {
+                cache.items.clear();
+            }
+            for (size_t i = from; i < components_.size(); ++i)
+                if (Component* c = components_[i])
                     if (T* t = detail::ComponentAs<T>(kindAnswers_, c))
                         cache.items.emplace_back(c, static_cast<void*>(t));
-            cache.generation = componentGeneration_;
+            cache.made = true;
+            cache.seenUpTo = nextComponentOrder_;
         }
         return cache.items;
     }
+    /// Takes a component that is leaving the world out of the lookup lists.
+    void ForgetInLookups(Component* c);
     /// The world's number of a component's C++ type (numbered as first met).
     uint32_t KindOf(const std::type_info& type);
 
