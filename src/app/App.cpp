@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "app/AppOptions.h"
 #include "app/ToolModes.h"
@@ -95,6 +96,12 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
                      "match3: no display (neither DISPLAY nor WAYLAND_DISPLAY is set): running headless\n");
         return RunHeadless(world, o, start);
     }
+    // Sprites rasterised by the last start come from the data folder's cache file, read and
+    // checked on a second thread while SDL opens the window; this start's are kept there once the
+    // window first comes to rest.
+    world.MakeCurrent();
+    const auto rasterCache = std::make_shared<RasterCache>(Files::DataPath(RasterCache::kFileName));
+    std::jthread preload([rasterCache] { rasterCache->Preload(); });
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "match3: no display (%s): running headless\n", SDL_GetError());
         return RunHeadless(world, o, start);
@@ -128,10 +135,8 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
         SDL_Quit();
         return 1;
     }
-    // Sprites rasterised by the last start come from the data folder's cache file; this start's
-    // are kept there once the window first comes to rest.
+    preload.join();
     world.MakeCurrent();
-    const auto rasterCache = std::make_shared<RasterCache>(Files::DataPath(RasterCache::kFileName));
     RasterCache::Use(rasterCache);
     int status = 0;
     {

@@ -6,6 +6,8 @@
 
 #include <fstream>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -83,6 +85,13 @@ TEST(RasterCache, GivesExactlyWhatRasterisingGivesMadeNowOrReadFromTheFile) {
     EXPECT_EQ(second->Found(), kCount);
     EXPECT_EQ(second->Made(), 0);
 
+    const auto third = f.Cache();  // a start that reads the file ahead, on another thread
+    std::thread([&] { third->Preload(); }).join();
+    EXPECT_EQ(f.Draw(third), eager);
+    EXPECT_EQ(f.Draw(third), eager) << "read again once the read-ahead pixels are used";
+    EXPECT_EQ(third->Found(), 2 * kCount);
+    EXPECT_EQ(third->Made(), 0);
+
     // Another description under the same name is not served the old pixels.
     SpriteArt changed;
     changed.LoadText(
@@ -112,35 +121,40 @@ const Damage kDamages[] = {
 };
 
 TEST(RasterCache, ADamagedFileIsIgnoredRasterisedAgainAndReplaced) {
-    for (const Damage& d : kDamages) {
-        SCOPED_TRACE(d.what);
-        World world;
-        world.MakeCurrent();
-        world.Logs().SetEcho(false);
-        Fixture f;
-        Files::SetDataFolder(world, f.folder.Path());
-        const auto eager = f.Eager();
-        f.Draw(f.Cache());
-        f.Cache()->Save();  // an empty cache: nothing to write
-        EXPECT_FALSE(Files::Exists(f.path));
-        {
-            const auto cache = f.Cache();
-            f.Draw(cache);
-            cache->Save();
-        }
-        const std::string good = f.Bytes();
-        std::string bad = good;
-        d.apply(bad);
-        f.Overwrite(bad);
+    for (const bool ahead : {false, true})
+        for (const Damage& d : kDamages) {
+            SCOPED_TRACE(std::string(d.what) + (ahead ? ", read ahead" : ""));
+            World world;
+            world.MakeCurrent();
+            world.Logs().SetEcho(false);
+            Fixture f;
+            Files::SetDataFolder(world, f.folder.Path());
+            const auto eager = f.Eager();
+            f.Draw(f.Cache());
+            f.Cache()->Save();  // an empty cache: nothing to write
+            EXPECT_FALSE(Files::Exists(f.path));
+            {
+                const auto cache = f.Cache();
+                f.Draw(cache);
+                cache->Save();
+            }
+            const std::string good = f.Bytes();
+            std::string bad = good;
+            d.apply(bad);
+            f.Overwrite(bad);
 
-        const auto cache = f.Cache();
-        EXPECT_EQ(f.Draw(cache), eager);
-        EXPECT_GE(cache->Made(), 1);
-        EXPECT_TRUE(world.Logs().Contains(d.message)) << "the message names what is wrong";
-        EXPECT_TRUE(world.Logs().Contains(f.path));
-        cache->Save();
-        EXPECT_EQ(f.Bytes(), good) << "made again whole";
-    }
+            const auto cache = f.Cache();
+            if (ahead) {
+                std::thread([&] { cache->Preload(); }).join();
+                EXPECT_FALSE(world.Logs().Contains(d.message)) << "the read-ahead logs nothing itself";
+            }
+            EXPECT_EQ(f.Draw(cache), eager);
+            EXPECT_GE(cache->Made(), 1);
+            EXPECT_TRUE(world.Logs().Contains(d.message)) << "the message names what is wrong";
+            EXPECT_TRUE(world.Logs().Contains(f.path));
+            cache->Save();
+            EXPECT_EQ(f.Bytes(), good) << "made again whole";
+        }
 }
 
 TEST(RasterCache, AFileOfAnotherRasteriserVersionIsNotUsed) {

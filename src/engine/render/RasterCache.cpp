@@ -56,9 +56,19 @@ void RasterCache::Use(std::shared_ptr<RasterCache> cache) {
     g_cache = std::move(cache);
 }
 
+void RasterCache::Say() {
+    for (const auto& [warning, text] : messages_) {
+        if (warning)
+            Log::Warning(text);
+        else
+            Log::Info(text);
+    }
+    messages_.clear();
+}
+
 void RasterCache::Damaged(const std::string& why) {
-    Log::Warning("Sprites: the cache '" + path_ + "' is damaged (" + why +
-                 "); its sprites are rasterised again");
+    messages_.emplace_back(true, "Sprites: the cache '" + path_ + "' is damaged (" + why +
+                                     "); its sprites are rasterised again");
     stored_.clear();
     storedOrder_.clear();
     changed_ = true;
@@ -76,8 +86,8 @@ void RasterCache::Load() {
     if (!file_ || !file_.read(header, kFileHeader) || std::memcmp(header, kMagic, 8) != 0)
         return Damaged("not a cache file");
     if (GetU32(header + 8) != kRasteriserVersion) {
-        Log::Info("Sprites: the cache '" + path_ +
-                  "' was made by another version; sprites are rasterised again");
+        messages_.emplace_back(false, "Sprites: the cache '" + path_ +
+                                          "' was made by another version; sprites are rasterised again");
         changed_ = true;
         return;
     }
@@ -114,14 +124,29 @@ bool RasterCache::ReadPixels(const Stored& s, std::vector<uint32_t>& out) {
            Sha256::Hash(BytesOf(out)) == s.digest;
 }
 
+void RasterCache::Preload() {
+    if (!loaded_) Load();
+    std::vector<uint32_t> pixels;
+    for (const Key& k : storedOrder_)
+        if (ReadPixels(stored_.at(k), pixels)) preloaded_[k] = std::move(pixels);  // else found when used
+    Sha256::Hash("");  // libcrypto's own start-up, done here too
+}
+
 void RasterCache::RasteriseAt(const Json& description, int width, int height, int outWidth, int outHeight,
                               std::vector<uint32_t>& out) {
     if (!loaded_) Load();
+    Say();
     const Key key =
         Sha256::Hash(description.dump() + "@" + std::to_string(width) + "x" + std::to_string(height) + ">" +
                      std::to_string(outWidth) + "x" + std::to_string(outHeight));
     if (auto it = stored_.find(key); it != stored_.end()) {
-        if (ReadPixels(it->second, out)) {
+        bool ready = false;
+        if (auto pre = preloaded_.find(key); pre != preloaded_.end()) {
+            out = std::move(pre->second);
+            preloaded_.erase(pre);
+            ready = true;
+        }
+        if (ready || ReadPixels(it->second, out)) {
             if (it->second.used < 0) it->second.used = uses_++;
             ++found_;
             return;
@@ -145,6 +170,8 @@ void RasterCache::Save() {
     if (!recording_) return;
     recording_ = false;
     if (!loaded_) Load();
+    Say();
+    preloaded_.clear();
     if (!changed_ || Files::AnotherCopyOwnsDataFolder()) {
         new_.clear();
         return;
@@ -212,6 +239,7 @@ void RasterCache::Save() {
     changed_ = false;
     out = std::string();
     Load();  // what was just written serves the rest of the run
+    Say();
 }
 
 }  // namespace engine

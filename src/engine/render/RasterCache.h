@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/JsonFwd.h"
@@ -36,6 +37,10 @@ class RasterCache {
     /// the start is recorded).
     void RasteriseAt(const Json& description, int width, int height, int outWidth, int outHeight,
                      std::vector<uint32_t>& out);
+    /// Reads the file and the pixels of all its entries, checked, ahead of use: meant for a worker
+    /// thread while the window opens (nothing else may use the cache until it returns). It logs
+    /// nothing: what it found wrong is said by the next RasteriseAt or Save.
+    void Preload();
     /// Ends the recording of the start: writes the file when something was rasterised (or found
     /// damaged) since it was read, unless another copy of the game owns the data folder. What is
     /// rasterised later is not kept (a pulse drawn at a new size every frame would only churn the
@@ -72,6 +77,7 @@ class RasterCache {
     void Load();
     bool ReadPixels(const Stored& s, std::vector<uint32_t>& out);
     void Damaged(const std::string& why);
+    void Say();  // logs the messages kept by Load
     std::string path_;
     bool loaded_ = false;
     bool recording_ = true;
@@ -82,6 +88,8 @@ class RasterCache {
     std::unordered_map<Key, Stored, KeyHash> stored_;
     std::vector<Key> storedOrder_;  // file order
     std::vector<Fresh> new_;
+    std::unordered_map<Key, std::vector<uint32_t>, KeyHash> preloaded_;  // checked, not yet used
+    std::vector<std::pair<bool, std::string>> messages_;                 // (warning?, text)
 };
 
 }  // namespace engine
