@@ -139,6 +139,10 @@ class Board : public engine::Component {
     /// The release: swaps the held tile and the target when both are set; with `tapToSwap`, a
     /// release on the pressed tile alone is a tap on it.
     void ReleaseTile();
+    /// The pointer pressed on a tile is let go away from it: the release is no tap.
+    void PointerLeftPressedTile() {
+        if (m_clickedTile) m_pointerLeftClickedTile = true;
+    }
     /// A tap on a tile with `tapToSwap`: selects, swaps with the selection, moves or clears it.
     void TapTile(Tile* tile);
     /// Drops the tap selection and hides its marker (the level is over).

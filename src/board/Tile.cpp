@@ -4,6 +4,7 @@
 
 #include "board/Board.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/reflect/Reflect.h"
 
 void Tile::Reflect(engine::Reflector& r) {
@@ -40,8 +41,14 @@ void Tile::OnPointerEnter(const engine::PointerEvent&) {
     if (Board* board = m_board.Get()) board->DragToTile(this);
 }
 
-void Tile::OnPointerUp(const engine::PointerEvent&) {
-    if (Board* board = m_board.Get()) board->ReleaseTile();
+void Tile::OnPointerUp(const engine::PointerEvent& e) {
+    Board* board = m_board.Get();
+    if (!board) return;
+    // Let go away from this tile (dragged off the board, where no tile takes the pointer): a drag
+    // that went nowhere, not a tap.
+    const engine::Collider2D* over = engine::Physics2D::OverlapPoint(e.worldPosition);
+    if (!over || &over->Object() != &Object()) board->PointerLeftPressedTile();
+    board->ReleaseTile();
 }
 
 void Tile::BreakTile() {

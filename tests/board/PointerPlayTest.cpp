@@ -129,6 +129,8 @@ TEST_F(PointerPlay, TapsSelectSwapMoveAndClearTheSelection) {
         {"moved, then a tap on the new one's neighbour swaps", true, {{{3, 3}}, {{1, 1}}, {{1, 0}}}, true, std::nullopt},
         {"a drag while selected swaps by the drag and clears the selection", true, {{{3, 3}}, {{1, 1}, {1, 0}}}, true, std::nullopt},
         {"press, wander onto another tile and back, release: no tap", true, {{{1, 1}, {3, 3}, {1, 1}}}, false, std::nullopt},
+        {"press on an edge piece, drag off the board, release there: no tap", true, {{{4, 0}, {6, 0}}}, false, std::nullopt},
+        {"a selection stays when a drag off the board is let go", true, {{{3, 3}}, {{4, 0}, {4, -2}}}, false, Cell{3, 3}},
         {"without tap to swap, two taps do nothing", false, {{{1, 1}}, {{1, 0}}}, false, std::nullopt},
     };
     // clang-format on
