@@ -38,6 +38,7 @@ void LevelSelectMenu::Reflect(engine::Reflector& r) {
     r.Field("_bestStars", _bestStars);
     r.Field("_litStar", _litStar);
     r.Field("_dimStar", _dimStar);
+    r.Field("_recordStrip", _recordStrip);
     r.Method("UpdateInfo", &LevelSelectMenu::UpdateInfo);
     r.Method("OnNextPressed", &LevelSelectMenu::OnNextPressed);
     r.Method("OnPreviousPressed", &LevelSelectMenu::OnPreviousPressed);
@@ -84,6 +85,7 @@ void LevelSelectMenu::UpdateInfo() {
 void LevelSelectMenu::ShowRecord(const Missions::MissionSpecs* mission) {
     const int level = mission ? mission->Level() : 0;
     const bool shown = level > 0;
+    if (_recordStrip) _recordStrip->SetActive(shown);
     if (_bestText) _bestText->text = shown ? "Best: " + std::to_string(LevelRecord::Best(level)) : "";
     const int stars = shown ? LevelRecord::Stars(level) : 0;
     for (size_t i = 0; i < _bestStars.size(); ++i) {

@@ -67,6 +67,8 @@ class LevelSelectMenu : public Menu<LevelSelectMenu> {
     std::vector<engine::Ref<engine::Image>> _bestStars;
     engine::AssetRef<engine::Sprite> _litStar;
     engine::AssetRef<engine::Sprite> _dimStar;
+    /// The strip the record row stands on; hidden with the row for a mission that names no level.
+    engine::Ref<engine::SceneObject> _recordStrip;
     engine::Ref<Missions::MissionSelector> _missionSelector;
     std::optional<Missions::MissionSpecs> _currentMission;
     std::vector<std::string> _reported;  // texts whose unfilled names were warned about

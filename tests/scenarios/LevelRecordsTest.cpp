@@ -203,3 +203,23 @@ TEST(LevelRecords, TheWinWindowsStarsWaitForTheAdvertOverItToClose) {
     EXPECT_EQ(sounds.size() - soundsBefore, static_cast<size_t>(earned)) << "one sound a star";
     EXPECT_EQ(p.Problems(), "");
 }
+
+// A mission that names no level has no record: its card draws no strip at all, not an empty dark
+// band over the foot of its picture.
+TEST(LevelRecords, ACardWithoutALevelDrawsNoRecordStrip) {
+    flow::Player p;
+    p.StartToMainMenu();
+    p.Tap("PlayButton");
+    LevelSelectMenu* menu = LevelSelectMenu::Instance();
+    ASSERT_NE(menu, nullptr);
+    engine::SceneObject* strip = p.world.FindObject("MissionRecord");
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(menu->CurrentMission()->SceneName(), "Level1");
+    EXPECT_TRUE(strip->ActiveInHierarchy());
+    p.Tap("Previous");
+    ASSERT_EQ(menu->CurrentMission()->SceneName(), "Sample");
+    EXPECT_FALSE(strip->ActiveInHierarchy());
+    p.Tap("Next");
+    EXPECT_TRUE(strip->ActiveInHierarchy()) << "back on a level's card";
+    EXPECT_EQ(p.Problems(), "");
+}
