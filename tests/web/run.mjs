@@ -68,10 +68,20 @@ const tests = {
         assert.ok(splash.colours >= 8, 'the splash shows ' + splash.colours + ' colours');
         await waitScene(page, 'MainMenu', 10000);
         await sleep(1500);
-        const menu = await canvasLook(page);
-        assert.ok(menu.colours >= 64, 'the main menu shows only ' + menu.colours + ' colours');
+        // On a busy machine the menu's fade-in may still be running 1.5 s in: look again every
+        // half second, for at most 8 s, until it matches or stops changing.
         const reference = await referenceLook(page, 'main-menu.png');
-        const difference = gridDifference(menu, reference);
+        let menu = await canvasLook(page);
+        let difference = gridDifference(menu, reference);
+        for (let tries = 0; difference >= 24 && tries < 16; ++tries) {
+            await sleep(500);
+            const again = await canvasLook(page);
+            const settled = gridDifference(again, menu) < 0.5;
+            menu = again;
+            difference = gridDifference(menu, reference);
+            if (settled) break;
+        }
+        assert.ok(menu.colours >= 64, 'the main menu shows only ' + menu.colours + ' colours');
         assert.ok(difference < 24, 'the main menu differs from the desktop one by ' + difference.toFixed(1) + ' on average');
         assert.ok(gridDifference(menu, splash) > 8, 'the main menu looks like the splash');
         await context.close();
