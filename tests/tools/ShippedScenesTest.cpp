@@ -23,16 +23,24 @@ std::vector<engine::Json> Lines(const std::string& text) {
     return lines;
 }
 
+// Walks from the main menu into Level1 by the pointer (tests/tools/scripts/level1.json) and
+// returns the script's dumps; the output is emptied for the next script.
+std::vector<engine::Json> WalkIntoLevel1(ScenarioRunner& runner, std::ostringstream& out) {
+    EXPECT_EQ(runner.RunFile(std::string(M3_SOURCE_DIR) + "/tests/tools/scripts/level1.json"),
+              ScenarioRunner::kOk)
+        << runner.Error();
+    std::vector<engine::Json> dumps = Lines(out.str());
+    out.str("");
+    return dumps;
+}
+
 }  // namespace
 
 TEST(ShippedScenes, AScriptWalksFromTheMainMenuIntoLevel1AndMakesASwap) {
     auto world = MakeToolWorld({});
     std::ostringstream out;
     ScenarioRunner runner(*world, out);
-    ASSERT_EQ(runner.RunFile(std::string(M3_SOURCE_DIR) + "/tests/tools/scripts/level1.json"),
-              ScenarioRunner::kOk)
-        << runner.Error();
-    std::vector<engine::Json> dumps = Lines(out.str());
+    std::vector<engine::Json> dumps = WalkIntoLevel1(runner, out);
     ASSERT_EQ(dumps.size(), 2u);
     EXPECT_EQ(dumps[0]["game"]["scene"], "Level1");
     EXPECT_EQ(dumps[0]["menus"]["stack"].back(), "LevelManagement.GameMenu");
@@ -44,7 +52,6 @@ TEST(ShippedScenes, AScriptWalksFromTheMainMenuIntoLevel1AndMakesASwap) {
     // The best swap the board shows, made with the pointer, is one move and scores.
     const auto best = MoveFinder::Best(BoardView::FromRows(board["pieces"].get<std::vector<std::string>>()));
     ASSERT_TRUE(best);
-    out.str("");
     const std::string swap = "{\"steps\": [{\"swap\": [[" + std::to_string(best->x1) + ", " +
                              std::to_string(best->y1) + "], [" + std::to_string(best->x2) + ", " +
                              std::to_string(best->y2) +
@@ -64,10 +71,7 @@ TEST(ShippedScenes, TwoTapsOnLevel1SwapAsTheDragDoes) {
     auto world = MakeToolWorld({});
     std::ostringstream out;
     ScenarioRunner runner(*world, out);
-    ASSERT_EQ(runner.RunFile(std::string(M3_SOURCE_DIR) + "/tests/tools/scripts/level1.json"),
-              ScenarioRunner::kOk)
-        << runner.Error();
-    std::vector<engine::Json> dumps = Lines(out.str());
+    std::vector<engine::Json> dumps = WalkIntoLevel1(runner, out);
     ASSERT_EQ(dumps.size(), 2u);
     const engine::Json board = dumps[1]["board"];
     ASSERT_TRUE(board.contains("selected")) << board.dump();
@@ -76,7 +80,6 @@ TEST(ShippedScenes, TwoTapsOnLevel1SwapAsTheDragDoes) {
     const auto best = MoveFinder::Best(BoardView::FromRows(board["pieces"].get<std::vector<std::string>>()));
     ASSERT_TRUE(best);
     auto cell = [](int x, int y) { return "[" + std::to_string(x) + ", " + std::to_string(y) + "]"; };
-    out.str("");
     const std::string taps = "{\"steps\": [{\"tap\": " + cell(best->x1, best->y1) +
                              "}, {\"dump\": [\"board\", \"game\"]}, {\"tap\": " + cell(best->x2, best->y2) +
                              "}, {\"untilIdle\": 1200}, {\"dump\": [\"board\", \"game\", \"log\"]}]}";
