@@ -109,6 +109,7 @@ TEST(SpriteArt, MistakesAreNamedAndTheRestStillLoads) {
         {R"({"a": {"shapes": []}})", "'a' in bad.json: 'size' must be [width, height]"},
         {R"({"a": {"size": [0, 5]}})", "'size' must be from 1 to 2048"},
         {R"({"a": {"size": [8, 8], "shapes": [{"type": "blob"}]}})", "'a' in bad.json, shapes[0]: unknown shape type 'blob'"},
+        {R"({"a": {"size": [8, 8], "shapes": [{"type": 5}]}})", "'a' in bad.json, shapes[0]: 'type' must be a string"},
         {R"({"a": {"size": [8, 8], "shapes": [{"type": "circle", "fill": "red"}]}})", "shapes[0]: 'fill' is not a colour"},
         {R"({"a": {"size": [8, 8], "shapes": [{"type": "polygon", "points": [[0, 0]]}]}})", "at least three"},
         {R"({"a": {"material": {"color": "#zz"}}})", "'material' must be"},

@@ -136,6 +136,10 @@ bool ParseShape(const Json& j, int width, int height, Shape& s, std::string& err
         error = "a shape must be an object";
         return false;
     }
+    if (j.contains("type") && !j["type"].is_string()) {
+        error = "'type' must be a string";
+        return false;
+    }
     const std::string type = j.value("type", "");
     const P middle{width * 0.5f, height * 0.5f};
     auto num = [&](const char* key, float def) -> float {
