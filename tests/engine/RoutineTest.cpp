@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -296,4 +297,25 @@ TEST_F(Routines, DelayedCallsRunOnceDueAndNotAfterTheOwnerIsGone) {
     Destroy(object);
     world.StepFrames(10, 1 / 60.f);
     EXPECT_EQ(calls, 1);
+}
+
+// Calls added while the due ones run wait for a later frame; a call that ran lets go of what it
+// captured by the end of its frame, frame after frame (the lists are reused between frames).
+TEST_F(Routines, DelayedCallsAddedWhileCallsRunWaitAndRanCallsReleaseTheirCaptures) {
+    auto token = std::make_shared<int>(0);
+    host->InvokeLater([this] { trace.push_back("x"); }, 0.05f);
+    host->InvokeLater(
+        [this, token] {
+            trace.push_back("y");
+            host->InvokeLater([this, token] { trace.push_back("z"); }, 0);
+        },
+        0);
+    world.Step(1 / 60.f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"y"}));
+    EXPECT_EQ(token.use_count(), 2);  // the waiting "z" holds it
+    world.Step(1 / 60.f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"y", "z"}));
+    EXPECT_EQ(token.use_count(), 1);
+    world.StepFrames(3, 1 / 60.f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"y", "z", "x"}));
 }

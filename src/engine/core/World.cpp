@@ -447,9 +447,16 @@ void World::InvokeLater(Component* owner, std::function<void()> fn, float delay,
 
 void World::RunDelayedCalls() {
     if (delayed_.empty()) return;
-    auto list = std::move(delayed_);
-    delayed_.clear();
-    std::vector<DelayedCall> keep;
+    // The pass's list and the kept list are the world's own buffers, reused frame after frame (a
+    // pass inside a pass, which nothing does today, gets lists of its own).
+    std::vector<DelayedCall> nestedList, nestedKeep;
+    const bool outer = !inDelayedPass_;
+    std::vector<DelayedCall>& list = outer ? delayedPass_ : nestedList;
+    std::vector<DelayedCall>& keep = outer ? delayedKeep_ : nestedKeep;
+    inDelayedPass_ = true;
+    list.clear();
+    keep.clear();
+    list.swap(delayed_);
     for (auto& call : list) {
         const bool alive = !call.ownerLife || call.ownerLife->Alive();
         const double now = call.realTime ? clock_.unscaledTime : clock_.time;
@@ -473,7 +480,10 @@ void World::RunDelayedCalls() {
         if (call.ownerLife) call.ownerLife->Release();
     }
     for (auto& call : delayed_) keep.push_back(std::move(call));
-    delayed_ = std::move(keep);
+    delayed_.swap(keep);
+    keep.clear();
+    list.clear();
+    if (outer) inDelayedPass_ = false;
 }
 
 void World::RunDestructions() {

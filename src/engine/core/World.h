@@ -276,6 +276,9 @@ class World {
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<DelayedCall> delayed_;
+    std::vector<DelayedCall> delayedPass_;  // scratch for RunDelayedCalls: the calls looked at
+    std::vector<DelayedCall> delayedKeep_;  // scratch for RunDelayedCalls: the calls not yet due
+    bool inDelayedPass_ = false;            // RunDelayedCalls is running
     std::unordered_map<const void*, std::unique_ptr<SlotBase>> classFields_;
     std::function<void()> pendingSceneChange_;
     mutable std::vector<std::unique_ptr<TypeCache>> typeCaches_;  // by lookup slot; entries stay put

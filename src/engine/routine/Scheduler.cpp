@@ -146,9 +146,17 @@ void Scheduler::ResumeDue(const Clock& clock) {
     // A routine keeps its place in the queue for as long as it goes on waiting (a mover that
     // waits frame after frame stays ahead of a wait that began after its first one); routines
     // that begin waiting during this pass go to the end.
-    std::vector<RoutineState*> current;
+    // The pass's list and the kept list are the scheduler's own buffers, reused frame after frame
+    // (a pass inside a pass, which nothing does today, gets a list of its own).
+    std::vector<RoutineState*> nested;
+    std::vector<RoutineState*>& current = inPass_ ? nested : pass_;
+    std::vector<RoutineState*> nestedKeep;
+    std::vector<RoutineState*>& keep = inPass_ ? nestedKeep : keep_;
+    const bool outer = !inPass_;
+    inPass_ = true;
+    current.clear();
     current.swap(queue_);
-    keep_.clear();
+    keep.clear();
     for (size_t i = 0; i < current.size(); ++i) {
         RoutineState* s = current[i];
         if (s->finished || s->stopped) {
@@ -157,7 +165,7 @@ void Scheduler::ResumeDue(const Clock& clock) {
             continue;
         }
         if (!IsDue(s, clock)) {
-            keep_.push_back(s);
+            keep.push_back(s);
             continue;
         }
         s->queued = false;
@@ -166,15 +174,17 @@ void Scheduler::ResumeDue(const Clock& clock) {
         Resume(s);
         s->inPass = false;
         if (s->queued && !s->finished && !s->stopped) {
-            keep_.push_back(s);  // waits again: same place, same reference
+            keep.push_back(s);  // waits again: same place, same reference
         } else {
             s->queued = false;
             s->Release();
         }
     }
-    keep_.insert(keep_.end(), queue_.begin(), queue_.end());
-    queue_.swap(keep_);
-    keep_.clear();
+    keep.insert(keep.end(), queue_.begin(), queue_.end());
+    queue_.swap(keep);
+    keep.clear();
+    current.clear();
+    if (outer) inPass_ = false;
 }
 
 void Scheduler::Resume(RoutineState* state) {

@@ -49,7 +49,9 @@ class Scheduler {
     const Clock* clock_ = nullptr;
     RoutineState* running_ = nullptr;
     std::vector<RoutineState*> queue_;  // in order of the start of each wait
-    std::vector<RoutineState*> keep_;   // scratch for ResumeDue
+    std::vector<RoutineState*> keep_;   // scratch for ResumeDue: the routines that wait on
+    std::vector<RoutineState*> pass_;   // scratch for ResumeDue: the queue being looked at
+    bool inPass_ = false;               // ResumeDue is running
     uint64_t nextId_ = 1;
 };
 
