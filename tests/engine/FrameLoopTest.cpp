@@ -101,6 +101,33 @@ TEST_F(FrameLoop, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(world.ObjectCount(), 0u);
 }
 
+// Destroying a few at a time, at the front, middle and end, frame after frame: the rest keep
+// updating in their order and each one destroyed stops (the lists close their gaps each frame).
+TEST_F(FrameLoop, UpdatesGoOnInOrderAsObjectsAreDestroyedFrameAfterFrame) {
+    std::vector<SceneObject*> objects;
+    std::vector<std::string> alive;
+    for (int i = 0; i < 8; ++i) {
+        alive.push_back(std::to_string(i));
+        objects.push_back(world.CreateObject(alive.back()));
+        objects.back()->AddComponent<Tracer>(alive.back());
+    }
+    world.Step(1 / 60.f);
+    const std::vector<std::vector<int>> waves{{3, 5}, {0}, {7, 1}, {4}, {2, 6}};
+    for (const auto& wave : waves) {
+        for (int i : wave) {
+            Destroy(objects[static_cast<size_t>(i)]);
+            std::erase(alive, std::to_string(i));
+        }
+        world.Step(1 / 60.f);
+        trace.clear();
+        world.Step(1 / 60.f);
+        std::vector<std::string> expected;
+        for (const auto& id : alive) expected.push_back(id + ".update");
+        EXPECT_EQ(trace, expected);
+    }
+    EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
 TEST_F(FrameLoop, DelayedDestroyCountsScaledSeconds) {
     SceneObject* o = world.CreateObject("o");
     Ref<SceneObject> ref(o);

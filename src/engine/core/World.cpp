@@ -503,8 +503,11 @@ void World::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
     auto compact = [](auto& vec, auto setIndex) {
+        // Entries ahead of the first gap keep their places (and their indices): only those after
+        // it are moved and told their new index.
         size_t w = 0;
-        for (size_t r = 0; r < vec.size(); ++r) {
+        while (w < vec.size() && vec[w]) ++w;
+        for (size_t r = w; r < vec.size(); ++r) {
             if (!vec[r]) continue;
             vec[w] = vec[r];
             setIndex(vec[w], w);
