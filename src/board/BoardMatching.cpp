@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <memory>
 
 #include "board/Board.h"
 #include "board/Bomb.h"
@@ -211,6 +212,8 @@ PieceList Board::FindAllMatches() {
             uint64_t n = lines - ((lines >> 1) & 0x5555555555555555ull);
             n = (n & 0x3333333333333333ull) + ((n >> 2) & 0x3333333333333333ull);
             n = (((n + (n >> 4)) & 0x0F0F0F0F0F0F0F0Full) * 0x0101010101010101ull) >> 56;
+            // Made at its size with empty entries; each is then copied over from its cell in place
+            // (an empty entry holds nothing to release, so no assignment is needed).
             PieceList out(static_cast<size_t>(n));
             PieceRef* next = out.data();
             uint64_t taken = 0;
@@ -219,19 +222,19 @@ PieceList Board::FindAllMatches() {
                 const uint64_t bit = uint64_t{1} << c;
                 if (!(taken & bit)) {
                     taken |= bit;
-                    *next++ = cells[c];
+                    std::construct_at(next++, cells[c]);
                 }
                 if ((inRow & bit) && !(sameLeft & bit))  // the first cell of its row's run
                     for (int k = c + gridHeight; k < 64 && ((sameLeft >> k) & 1); k += gridHeight) {
                         taken |= uint64_t{1} << k;
-                        *next++ = cells[k];
+                        std::construct_at(next++, cells[k]);
                     }
                 if ((inColumn & bit) && !(sameBelow & bit))  // the lowest cell of its column's run
                     for (int k = c + 1; k < 64 && ((sameBelow >> k) & 1); ++k) {
                         const uint64_t above = uint64_t{1} << k;
                         if (taken & above) continue;
                         taken |= above;
-                        *next++ = cells[k];
+                        std::construct_at(next++, cells[k]);
                     }
             }
             return out;
