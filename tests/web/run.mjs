@@ -35,8 +35,22 @@ async function enterNameAndPlay(page, name) {
     await sleep(200);
     await tap(page, await pointOf(page, 'PlayButton'));
     await sleep(800);  // the mission selection opens over the hidden main menu
-    await tap(page, await pointOf(page, 'PlayButton'));
+    await tap(page, await restingPointOf(page, 'PlayButton'));
     await waitScene(page, 'Level1');
+}
+
+// Where a named element is once it has stopped moving (two looks 200 ms apart agree): a panel
+// that slides on takes its taps at rest, as a player would tap it.
+async function restingPointOf(page, name, timeout = 10000) {
+    const start = Date.now();
+    let last = await pointOf(page, name, timeout);
+    for (;;) {
+        await sleep(200);
+        const now = await pointOf(page, name, timeout);
+        if (now[0] === last[0] && now[1] === last[1]) return now;
+        if (Date.now() - start > timeout) throw new Error('the element ' + name + ' did not come to rest');
+        last = now;
+    }
 }
 
 // Taps Start and waits until the board takes a swap (a suggested swap exists and input is on).
