@@ -123,7 +123,7 @@ def level(entry):
              for i, (s, l) in enumerate(zip(stars, lit))]},
         panel_row("CollectionGoals", hud_row, 0, 750, 125, hud_panels, 110),
     ]
-    booster_specs = [("BoosterRemove", "ui_round", "drag over game piece to remove", "RemoveOneGamePiece", False),
+    booster_rows = [("BoosterRemove", "ui_round", "drag over game piece to remove", "RemoveOneGamePiece", False),
                      ("BoosterBomb", "ui_star", "drag over game piece to drop a colour bomb", "DropColorBomb", False),
                      ("BoosterTime", "ui_clock", "drag over the board to add 15 seconds" if timed else "extra time helps on timed levels only",
                       "AddTime", not timed)]
@@ -146,7 +146,7 @@ def level(entry):
         return o
 
     boosters_ui = [label("Instructions", "", 0, -700, 1000, 80, oid=instructions, size=40)] + [
-        booster(i, b, *spec) for i, (b, spec) in enumerate(zip(boosters, booster_specs))]
+        booster(i, b, *spec) for i, (b, spec) in enumerate(zip(boosters, booster_rows))]
     # The pause panel: its control toggles the pause (time scale 0, the panel and its buttons
     # shown); Resume toggles it back, so it works however the level was started. While paused a
     # dimmed screen under the panel takes every press, so the board cannot be played.
