@@ -14,7 +14,32 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class Matching : public BoardFixture {};
+class Matching : public BoardFixture {
+  protected:
+    // The board's queries against the straightforward ones on the board as it stands: every line,
+    // a random list, every cell at lengths 2 to 4 and (with `leftward`) the leftward runs. Counts a
+    // board that holds a line in `withLines`.
+    void ExpectQueriesEqualTheReference(RandomBoards& boards, std::mt19937& rng, bool leftward,
+                                        int& withLines) {
+        const PieceList all = board->FindAllMatches();
+        withLines += !all.empty();
+        ASSERT_EQ(Identities(all), Identities(MatchReference::FindAllMatches(*board)));
+        const PieceList list = boards.RandomList(rng);
+        ASSERT_EQ(Identities(board->FindMatchesAt(list, 3)),
+                  Identities(MatchReference::FindMatchesAt(*board, list, 3)));
+        for (int x = 0; x < board->width; ++x)
+            for (int y = 0; y < board->height; ++y) {
+                const int minLength = 2 + (x + y) % 3;
+                ASSERT_EQ(Identities(board->FindMatchesAt(x, y, minLength)),
+                          Identities(MatchReference::FindMatchesAt(*board, x, y, minLength)))
+                    << x << "," << y;
+                if (leftward) {
+                    ASSERT_EQ(Identities(board->FindMatches(x, y, Vec2(-1, 0), 3)),
+                              Identities(MatchReference::FindMatches(*board, x, y, Vec2(-1, 0), 3)));
+                }
+            }
+    }
+};
 
 struct AtCase {
     const char* what;
@@ -127,21 +152,7 @@ TEST_F(Matching, FastQueriesEqualTheStraightforwardOnesOnRandomBoards) {
     for (int i = 0; i < 10000; ++i) {
         boards.Fill(rng, 3 + i % 4);
         SCOPED_TRACE("board " + std::to_string(i) + ": " + ::testing::PrintToString(Colours()));
-        const PieceList all = board->FindAllMatches();
-        withLines += !all.empty();
-        ASSERT_EQ(Identities(all), Identities(MatchReference::FindAllMatches(*board)));
-        const PieceList list = boards.RandomList(rng);
-        ASSERT_EQ(Identities(board->FindMatchesAt(list, 3)),
-                  Identities(MatchReference::FindMatchesAt(*board, list, 3)));
-        for (int x = 0; x < board->width; ++x)
-            for (int y = 0; y < board->height; ++y) {
-                const int minLength = 2 + (x + y) % 3;
-                ASSERT_EQ(Identities(board->FindMatchesAt(x, y, minLength)),
-                          Identities(MatchReference::FindMatchesAt(*board, x, y, minLength)))
-                    << x << "," << y;
-                ASSERT_EQ(Identities(board->FindMatches(x, y, Vec2(-1, 0), 3)),
-                          Identities(MatchReference::FindMatches(*board, x, y, Vec2(-1, 0), 3)));
-            }
+        ASSERT_NO_FATAL_FAILURE(ExpectQueriesEqualTheReference(boards, rng, true, withLines));
     }
     EXPECT_GT(withLines, 4000);  // the boards do hold lines
 }
@@ -157,19 +168,7 @@ TEST_F(Matching, FastQueriesEqualTheStraightforwardOnesOnRandomBoardsOfAtMost64C
         boards.Fill(rng, 2 + i % 5, i % 3 != 0);  // a third of them pieces of colours only
         SCOPED_TRACE("board " + std::to_string(i) + ": " + ::testing::PrintToString(Colours()));
         regular += std::as_const(*board).AllGamePieces().Colours().regular;
-        const PieceList all = board->FindAllMatches();
-        withLines += !all.empty();
-        ASSERT_EQ(Identities(all), Identities(MatchReference::FindAllMatches(*board)));
-        const PieceList list = boards.RandomList(rng);
-        ASSERT_EQ(Identities(board->FindMatchesAt(list, 3)),
-                  Identities(MatchReference::FindMatchesAt(*board, list, 3)));
-        for (int x = 0; x < board->width; ++x)
-            for (int y = 0; y < board->height; ++y) {
-                const int minLength = 2 + (x + y) % 3;
-                ASSERT_EQ(Identities(board->FindMatchesAt(x, y, minLength)),
-                          Identities(MatchReference::FindMatchesAt(*board, x, y, minLength)))
-                    << x << "," << y;
-            }
+        ASSERT_NO_FATAL_FAILURE(ExpectQueriesEqualTheReference(boards, rng, false, withLines));
     }
     EXPECT_GT(withLines, 4000);
     EXPECT_GT(regular, 4000);  // most answers came from the masks
