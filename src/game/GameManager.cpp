@@ -146,32 +146,37 @@ Routine GameManager::WaitForBoardRoutine(float delay) {
 
 Routine GameManager::EndGameRoutine() {
     m_isReadyToReload = false;
-    // The level's own best score (won or lost) and best stars (won only), before the win window
-    // shows them.
-    if (ScoreManager* score = ScoreManager::Instance()) {
-        const ::LevelGoal* goal = m_levelGoal.Get();
-        score->RecordLevelResult(score->CurrentScore(), m_isWinner && goal ? goal->scoreStars : 0);
-    }
-    if (m_isWinner) {
-        ShowWinScreen();
-        // The interstitial advert of a won level, when an advert manager exists.
-        if (AdvertManager* adverts = AdvertManager::instance()) {
-            adverts->ShowPopUp();
-            // The win window's stars light once the player has closed the advert over it.
-            MessageWindow1* window = UIManager::Instance()->messageWindow2.Get();
-            if (WinStars* result = window ? window->GetComponent<WinStars>() : nullptr)
-                result->WaitWhileCovered([] {
-                    const AdvertManager* manager = AdvertManager::instance();
-                    return manager && manager->Interstitial() && manager->Interstitial()->IsShowing();
-                });
+    {
+        // The level's record, stars, unlock flag and high score are one change of the settings: all
+        // on disk or none of it, written once.
+        Prefs::Batch settings;
+        // The level's own best score (won or lost) and best stars (won only), before the win window
+        // shows them.
+        if (ScoreManager* score = ScoreManager::Instance()) {
+            const ::LevelGoal* goal = m_levelGoal.Get();
+            score->RecordLevelResult(score->CurrentScore(), m_isWinner && goal ? goal->scoreStars : 0);
         }
-        if (ONDEESTOU* tracker = ONDEESTOU::instance.Get().Get())
-            Prefs::SetInt("Level" + std::to_string(tracker->fase - 1), 1);
-    } else {
-        ShowLoseScreen();
+        if (m_isWinner) {
+            ShowWinScreen();
+            // The interstitial advert of a won level, when an advert manager exists.
+            if (AdvertManager* adverts = AdvertManager::instance()) {
+                adverts->ShowPopUp();
+                // The win window's stars light once the player has closed the advert over it.
+                MessageWindow1* window = UIManager::Instance()->messageWindow2.Get();
+                if (WinStars* result = window ? window->GetComponent<WinStars>() : nullptr)
+                    result->WaitWhileCovered([] {
+                        const AdvertManager* manager = AdvertManager::instance();
+                        return manager && manager->Interstitial() && manager->Interstitial()->IsShowing();
+                    });
+            }
+            if (ONDEESTOU* tracker = ONDEESTOU::instance.Get().Get())
+                Prefs::SetInt("Level" + std::to_string(tracker->fase - 1), 1);
+        } else {
+            ShowLoseScreen();
+        }
+        ScoreManager* score = ScoreManager::Instance();
+        score->SetHighScore(score->CurrentScore());
     }
-    ScoreManager* score = ScoreManager::Instance();
-    score->SetHighScore(score->CurrentScore());
     co_await WaitForSeconds{1};
     if (ScreenFader* fader = UIManager::Instance()->screenFader.Get()) fader->FadeOn();
     auto readyToReload = [this] { return m_isReadyToReload; };

@@ -248,6 +248,7 @@ void ScenarioRunner::SetPrefs(const Json& step) {
         if (!value.is_number_integer() || value.get<int64_t>() < INT32_MIN ||
             value.get<int64_t>() > INT32_MAX)
             throw BadStep("the value of \"" + key + "\" is not a whole number");
+    engine::Prefs::Batch batch;  // one step: the keys are written together
     for (const auto& [key, value] : prefs.items()) engine::Prefs::SetInt(key, value.get<int>());
 }
 

@@ -398,3 +398,121 @@ TEST(Prefs, AnUnreadableFileIsNeverWrittenOver) {
     EXPECT_EQ(Warnings(world), 1);
     EXPECT_TRUE(fs::is_directory(data / "prefs.json"));
 }
+
+namespace {
+
+/// The settings file's inode: a write makes a new file and renames it over the old one.
+ino_t FileId(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+}  // namespace
+
+TEST(PrefsBatch, ChangesWaitInMemoryAndTheOutermostBatchWritesThemOnce) {
+    TempFolder data;
+    World world;
+    Files::SetDataFolder(world, data.Path());
+    Prefs::SetInt("Old", 1);
+    const std::string file = data / "prefs.json";
+    const ino_t before = FileId(file);
+    ASSERT_NE(before, 0u);
+    {
+        Prefs::Batch outer;
+        Prefs::SetInt("HiScore", 700);
+        {
+            Prefs::Batch inner;
+            Prefs::SetInt("Level3", 1);
+            Prefs::DeleteKey("Old");
+        }
+        Prefs::SetInt("HiScore", 800);
+        EXPECT_EQ(Prefs::GetInt("HiScore"), 800);  // read back at once
+        EXPECT_TRUE(Prefs::HasKey("Level3"));
+        EXPECT_FALSE(Prefs::HasKey("Old"));
+        EXPECT_EQ(FileId(file), before);  // nothing written yet, not even by the inner batch
+        EXPECT_EQ(data.Read("prefs.json"), "{\"Old\":1}\n");
+    }
+    EXPECT_NE(FileId(file), before);
+    EXPECT_EQ(data.Read("prefs.json"), "{\"HiScore\":800,\"Level3\":1}\n");
+    const ino_t written = FileId(file);
+    {
+        Prefs::Batch unchanged;
+        Prefs::SetInt("HiScore", 800);  // the value it holds: nothing to write
+    }
+    EXPECT_EQ(FileId(file), written);
+    Prefs::SetInt("HiScore", 900);  // outside a batch each change is written at once
+    EXPECT_EQ(ParseJson(data.Read("prefs.json")), Json({{"HiScore", 900}, {"Level3", 1}}));
+    EXPECT_EQ(Warnings(world), 0);
+}
+
+TEST(PrefsBatch, ABatchEndedByAnExceptionStillWritesItsChanges) {
+    TempFolder data;
+    {
+        World world;
+        Files::SetDataFolder(world, data.Path());
+        try {
+            Prefs::Batch batch;
+            Prefs::SetInt("Level2-best", 4000);
+            Prefs::SetInt("Level2-stars", 3);
+            throw std::runtime_error("the end of the level went wrong");
+        } catch (const std::runtime_error&) {
+        }
+    }
+    World world;
+    Files::SetDataFolder(world, data.Path());
+    EXPECT_EQ(Prefs::All(), (std::map<std::string, int>{{"Level2-best", 4000}, {"Level2-stars", 3}}));
+}
+
+TEST(PrefsBatch, AFailedWriteAtTheEndWarnsOnceAndKeepsTheValuesInMemory) {
+    TempFolder tmp;
+    tmp.Write("file", "x");
+    World world;
+    world.Logs().SetEcho(false);
+    Files::SetDataFolder(world, tmp / "file/data");  // cannot be made: a file stands in the way
+    for (int round = 1; round <= 2; ++round) {
+        Prefs::Batch batch;
+        Prefs::SetInt("HiScore", 10 * round);
+        Prefs::SetInt("Level", round);
+        EXPECT_EQ(Warnings(world), round == 1 ? 0 : 1);  // the write waits for the end
+    }
+    EXPECT_EQ(Prefs::GetInt("HiScore"), 20);
+    EXPECT_EQ(Prefs::GetInt("Level"), 2);
+    EXPECT_EQ(Warnings(world), 1);
+    EXPECT_TRUE(world.Logs().Contains("not saved"));
+}
+
+TEST(PrefsBatch, ACopyThatDoesNotOwnTheDataFolderWritesNothingAtTheEnd) {
+    TempFolder data;
+    World owner;
+    Files::SetDataFolder(owner, data.Path());
+    Prefs::SetInt("HiScore", 5);
+    World other;
+    other.MakeCurrent();
+    other.Logs().SetEcho(false);
+    Files::SetDataFolder(other, data.Path());
+    ASSERT_TRUE(Files::AnotherCopyOwnsDataFolder(other));
+    {
+        Prefs::Batch batch;
+        Prefs::SetInt("HiScore", 6);
+        EXPECT_EQ(Prefs::GetInt("HiScore"), 6);
+    }
+    EXPECT_EQ(Prefs::GetInt("HiScore"), 6);  // kept in memory
+    EXPECT_EQ(data.Read("prefs.json"), "{\"HiScore\":5}\n");
+    owner.MakeCurrent();
+}
+
+TEST(PrefsBatch, ADataFolderChangedInsideABatchGetsWhatWasSetBeforeTheChange) {
+    TempFolder first, second;
+    World world;
+    Files::SetDataFolder(world, first.Path());
+    {
+        Prefs::Batch batch;
+        Prefs::SetInt("HiScore", 1);
+        Files::SetDataFolder(world, second.Path());
+        EXPECT_FALSE(Prefs::HasKey("HiScore"));  // the second folder's own settings
+        EXPECT_EQ(first.Read("prefs.json"), "{\"HiScore\":1}\n");
+        Prefs::SetInt("Level", 2);
+        EXPECT_EQ(second.Read("prefs.json"), "");  // still in the batch
+    }
+    EXPECT_EQ(second.Read("prefs.json"), "{\"Level\":2}\n");
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/Prefs.h"
 #include "engine/testing/TestWorld.h"
 #include "game/LevelGoalScored.h"
@@ -102,6 +104,24 @@ TEST_F(GameLoop, ReachingTheLastGoalWinsUnlocksTheLevelAndKeepsAHigherHighScore)
     EXPECT_EQ(Prefs::GetInt("Level3", 0), 1);
     EXPECT_EQ(Prefs::GetInt("HiScore"), 99999);
     EXPECT_EQ(fader->GetComponent<Image>()->RenderOpacity(), 1.0f);  // faded on at the end
+}
+
+TEST_F(GameLoop, TheEndOfAWonLevelPutsItsRecordStarsUnlockAndHighScoreOnDiskTogether) {
+    AddTracker(4);
+    Build(kRows, Goal<LevelGoalScored>([](LevelGoalScored& g) { g.scoreGoals = {20, 40, 60}; }));
+    score->levelNumber = 3;
+    const std::string file = engine::Files::DataFolder(world) + "/" + Prefs::kFileName;
+    Begin();
+    ClearingSwap();
+    EXPECT_TRUE(game->IsGameOver());
+    EXPECT_FALSE(engine::Files::Exists(file));  // nothing stored during play
+    Seconds(1);
+    ASSERT_TRUE(game->IsWinner());
+    const engine::Json stored = engine::ParseJson(engine::Files::ReadText(file));
+    EXPECT_EQ(stored, engine::Json({{"Best3", score->CurrentScore()},
+                                    {"Stars3", 3},
+                                    {"Level3", 1},
+                                    {"HiScore", score->CurrentScore()}}));
 }
 
 TEST_F(GameLoop, ATimedLevelSetUpBeforeItsGoalStillShowsTheTimerAndIsLostOutOfTime) {

@@ -20,6 +20,8 @@ struct PrefsState {
     std::map<std::string, int> values;
     bool writable = true;      // false when writing would destroy a file we could not read
     bool writeFailed = false;  // the last write failed (warned once until one succeeds)
+    int batchDepth = 0;        // open Prefs::Batch scopes: while above 0 changes wait in memory
+    bool pending = false;      // a change waits for the end of the outermost batch
 };
 
 const char kStateKey = 0;
@@ -40,8 +42,10 @@ std::map<std::string, int> Parse(const std::string& text) {
 }
 
 void Load(PrefsState& state, const std::string& path) {
+    const int batchDepth = state.batchDepth;  // the open batches go on over the new file
     state = PrefsState{};
     state.path = path;
+    state.batchDepth = batchDepth;
     if (!Files::Exists(path)) return;
     std::string problem;
     try {
@@ -81,15 +85,35 @@ void Load(PrefsState& state, const std::string& path) {
                  aside + "', playing on with no stored settings");
 }
 
+void Save(PrefsState& state);
+
+PrefsState& StateOf(World& world) {
+    return world.ClassFieldSlot<PrefsState>(&kStateKey, PrefsState{});
+}
+
 PrefsState& Current() {
     World& world = World::Current();
-    PrefsState& state = world.ClassFieldSlot<PrefsState>(&kStateKey, PrefsState{});
+    PrefsState& state = StateOf(world);
     const std::string path = Files::DataFolder(world) + "/" + Prefs::kFileName;
-    if (state.path != path) Load(state, path);
+    if (state.path != path) {
+        // The data folder moved inside a batch: what waits goes to the file it was made for.
+        if (state.pending) Save(state);
+        Load(state, path);
+    }
     return state;
 }
 
+/// Writes the values now, or marks them for the end of the open batch.
+void Changed(PrefsState& state) {
+    if (state.batchDepth > 0) {
+        state.pending = true;
+        return;
+    }
+    Save(state);
+}
+
 void Save(PrefsState& state) {
+    state.pending = false;
     // Another copy of the game writes the folder: its warning said this copy does not save.
     if (!state.writable || Files::AnotherCopyOwnsDataFolder()) return;
     auto fail = [&](const std::string& why) {
@@ -136,12 +160,28 @@ void Prefs::SetInt(const std::string& key, int value) {
     auto [it, added] = state.values.try_emplace(key, value);
     if (!added && it->second == value && !state.writeFailed) return;
     it->second = value;
-    Save(state);
+    Changed(state);
 }
 
 void Prefs::DeleteKey(const std::string& key) {
     PrefsState& state = Current();
-    if (state.values.erase(key) > 0) Save(state);
+    if (state.values.erase(key) > 0) Changed(state);
+}
+
+Prefs::Batch::Batch() : world_(&World::Current()) {
+    ++Current().batchDepth;
+}
+
+Prefs::Batch::~Batch() {
+    PrefsState& state = StateOf(*world_);
+    if (--state.batchDepth > 0 || !state.pending) return;
+    try {
+        Save(state);
+    } catch (const std::exception& e) {
+        // Save reports what it can as a warning; anything else must not leave a destructor.
+        Log::Warning(std::string("PREFS: stored settings not saved (") + e.what() +
+                     "); playing on, the values are kept until the game ends");
+    }
 }
 
 std::map<std::string, int> Prefs::All() {
