@@ -164,8 +164,8 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
             if (loadSettled || ++draws % kTrimEveryDraws == 0) ReturnFreeMemory();
         };
         bool quit = false;
-        int frame = 0;
-        double firstFrameMs = 0, frameMsTotal = 0;
+        int frame = 0, presented = 0;
+        double filledMs = 0, firstFrameMs = 0, frameMsTotal = 0;
         Clock::time_point last = Clock::now(), lastLook = last;
         while (!quit && !world.QuitRequested()) {
             if (pacer.Resting() && !(o.frames && frame >= *o.frames)) {
@@ -184,7 +184,7 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
                 SdlInput::FollowTextFocus();
                 last = now;
                 audio.Pump(world);
-                if (event) {
+                if (event || world.SceneChangedLastStep()) {  // a new scene is shown awake
                     pacer.Wake();
                     continue;
                 }
@@ -227,15 +227,28 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
             SdlInput::FollowTextFocus();
             ++frame;
             const bool lastFrame = o.frames && frame >= *o.frames;
-            // Drawn and presented only when the picture changed (the last frame of --frames
-            // always, for its screenshot and figures).
+            if (world.SceneChangedLastStep() && !lastFrame) {
+                // A new scene is drawn from its next frame, which follows at once: its objects
+                // have had their first activation then (the splash's graphics start clear).
+                // Until the first picture the window shows the scene's background colour, as a
+                // phone shows a launch screen.
+                if (filledMs == 0 && presented == 0) {
+                    renderer.FillBackground(world);
+                    SDL_RenderPresent(sdl);
+                    filledMs = MsSince(start);
+                }
+                audio.Pump(world);
+                pacer.AfterFrame(world, true, hadInput);
+                continue;
+            }
+            // Drawn and presented only when the picture changed (the first frame always).
             const bool changed = renderer.Draw(world) || frame == 1;
             if (lastFrame && !o.screenshot.empty() && !renderer.SavePng(o.screenshot)) status = 1;
             if (changed) SDL_RenderPresent(sdl);
             audio.Pump(world);
             afterDraw();
             frameMsTotal += MsSince(frameStart);
-            if (frame == 1) firstFrameMs = MsSince(start);
+            if (changed && ++presented == 1) firstFrameMs = MsSince(start);
             if (lastFrame) break;
             // --frames counts frames at the full rate: a timed run never rests.
             // Sprites that ask for their own wake-ups (a pulsing hint) do not keep it awake.
@@ -250,11 +263,10 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
         world.MakeCurrent();
         rasterCache->Save();
         if (o.timing)
-            std::fprintf(
-                stderr,
-                "match3: first frame presented %.1f ms after start; %d frames, %.2f ms a frame; peak "
-                "memory %.1f MB\n",
-                firstFrameMs, frame, frame ? frameMsTotal / frame : 0.0, PeakMegabytes());
+            std::fprintf(stderr,
+                         "match3: window filled %.1f ms and first frame presented %.1f ms after start; %d "
+                         "frames, %.2f ms a frame; peak memory %.1f MB\n",
+                         filledMs, firstFrameMs, frame, frame ? frameMsTotal / frame : 0.0, PeakMegabytes());
         if (SDL_IsTextInputActive()) SDL_StopTextInput();
         world.MakeCurrent();
         SceneManager::Unsubscribe(loaded);

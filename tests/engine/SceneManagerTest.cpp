@@ -16,7 +16,7 @@ namespace {
 /// Counts frames in a routine and records its scene-loaded notifications.
 struct Ticker : Component {
     int ticks = 0;
-    bool survive = false;
+    bool survive = false, started = false;
     std::vector<std::string> heard;
     void Reflect(Reflector& r) override { r.Field("survive", survive); }
     void OnCreate() override {
@@ -26,6 +26,7 @@ struct Ticker : Component {
         });
         StartRoutine(Tick());
     }
+    void OnStart() override { started = true; }
     Routine Tick() {
         for (;;) {
             ++ticks;
@@ -120,6 +121,23 @@ TEST_F(Scenes, ALoadTakesEffectAtTheEndOfTheFrameKeepingSurvivorsOnly) {
     tw.Step();
     EXPECT_EQ(SceneManager::ActiveSceneName(), "MainMenu");
     EXPECT_EQ(tw->ObjectCount(), 2u);
+}
+
+// A window shows a new scene from the frame after its load, once its objects have started (the
+// splash's graphics start clear: drawn at once they flashed at full strength for a frame).
+TEST_F(Scenes, TheFrameThatReplacesTheSceneIsMarkedAndTheNextIsDueAtOnce) {
+    ASSERT_TRUE(tw.LoadScene("Splash"));
+    tw.Step();
+    EXPECT_FALSE(tw->SceneChangedLastStep());
+    ASSERT_TRUE(SceneManager::LoadScene("MainMenu"));
+    tw.Step();
+    EXPECT_TRUE(tw->SceneChangedLastStep());
+    ASSERT_NE(Find("Menu"), nullptr);
+    EXPECT_FALSE(Find("Menu")->started);
+    EXPECT_EQ(tw->SecondsToNextWakeUp(), 0.0);
+    tw.Step();
+    EXPECT_FALSE(tw->SceneChangedLastStep());
+    EXPECT_TRUE(Find("Menu")->started);
 }
 
 TEST_F(Scenes, TheSceneLoadedNotificationReachesSubscribersUntilTheyAreDestroyed) {

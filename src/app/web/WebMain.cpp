@@ -54,6 +54,7 @@ struct WebGame {
     FramePacer pacer;
     double lastMs = 0, lastLookMs = 0;
     int frame = 0;
+    int presented = 0;                      // pictures presented
     std::string scene;                      // the active scene the page was last told of
     SDL_Rect viewport{};                    // the letterboxed game screen in canvas pixels
     float pixelRatio = 1;                   // canvas pixels per CSS pixel
@@ -162,6 +163,10 @@ void RestStep(WebGame& g, double now) {
     FollowTextFocus(g);
     g.lastMs = now;
     if (g.audio) g.audio->Pump(g.world);
+    if (g.world.SceneChangedLastStep()) {
+        g.pacer.Wake();  // a new scene is drawn awake, from its next frame
+        return;
+    }
     if (due || now - g.lastLookMs > 250) {
         g.lastLookMs = now;
         const bool changed = g.renderer->Draw(g.world);
@@ -209,7 +214,7 @@ int WakeOnEvent(void* arg, SDL_Event*) {
     return 0;
 }
 
-// Opens the sound, on the frame after the first: the browser takes most of a tenth of a second
+// Opens the sound, on the frame after the first picture: the browser takes most of a tenth of a second
 // to set up its sound output, which the first frame need not wait for (sound waits for the first
 // tap anyway: as phones' browsers make it wait, the page holds it so in every browser).
 void OpenSound(WebGame& g) {
@@ -237,7 +242,7 @@ void Frame(void* arg) {
         return;
     }
     if (event) g.pacer.Wake();
-    if (!g.audio && g.frame > 0) OpenSound(g);
+    if (!g.audio && g.presented > 0) OpenSound(g);
     EventSystem& events = EventSystem::Of(world);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -248,11 +253,18 @@ void Frame(void* arg) {
     g.lastMs = now;
     world.Step(dt);
     FollowTextFocus(g);
-    const bool changed = g.renderer->Draw(world) || g.frame == 0;
+    ++g.frame;
+    if (world.SceneChangedLastStep()) {
+        // A new scene is drawn from its next frame, after its objects' first activation.
+        if (g.audio) g.audio->Pump(world);
+        g.pacer.AfterFrame(world, true, event);
+        return;
+    }
+    const bool changed = g.renderer->Draw(world) || g.presented == 0;
     if (changed) SDL_RenderPresent(g.sdl);
     if (g.audio) g.audio->Pump(world);
     g.pacer.AfterFrame(world, changed && !g.renderer->OnlyPacedChanged(), event);
-    if (++g.frame == 1)
+    if (changed && ++g.presented == 1)
         EM_ASM({
             if (Module["onFirstFrame"]) Module["onFirstFrame"]();
         });

@@ -366,6 +366,7 @@ void World::Step(float realFrameTime) {
     g_current = this;
     clock_.Advance(realFrameTime);
     animating_ = false;
+    sceneChangedLastStep_ = false;
     wakeUpAsked_ = std::numeric_limits<double>::infinity();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput(*this);
     RunStarts();
@@ -379,6 +380,8 @@ void World::Step(float realFrameTime) {
         pendingSceneChange_ = nullptr;
         apply();
         RunDestructions();
+        sceneChangedLastStep_ = true;
+        WakeUpWithin(0);  // the new scene's first frame is due at once
     }
     Compact();
     animatedLastFrame_ = animating_;

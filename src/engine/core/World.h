@@ -125,6 +125,9 @@ class World {
     /// Runs `apply` at step 7 of this frame (a later request replaces an earlier one).
     void SetPendingSceneChange(std::function<void()> apply);
     bool HasPendingSceneChange() const { return static_cast<bool>(pendingSceneChange_); }
+    /// Whether the last frame replaced the scene. Its objects have not had their first activation
+    /// yet, so a window does not show that frame (the next one follows at once: a wake-up is due).
+    bool SceneChangedLastStep() const { return sceneChangedLastStep_; }
     /// Calls `fn` after `delay` seconds (scaled, or real) unless `owner` is destroyed first.
     void InvokeLater(Component* owner, std::function<void()> fn, float delay, bool realTime = false);
 
@@ -294,6 +297,7 @@ class World {
     bool quitRequested_ = false;
     bool tearingDown_ = false;
     bool animating_ = false, animatedLastFrame_ = false;
+    bool sceneChangedLastStep_ = false;
     // Unscaled clock totals of the asked-for wake-up; infinity when none.
     double wakeUpAt_ = std::numeric_limits<double>::infinity(), wakeUpAsked_ = wakeUpAt_;
 };

@@ -29,6 +29,9 @@ namespace {
 
 constexpr float kAspect = 9.0f / 16.0f;
 
+// The screen's colour where no camera gives one.
+constexpr Color kDefaultBackground{0.1f, 0.1f, 0.15f, 1};
+
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
@@ -360,6 +363,25 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
 }
 }  // namespace
 
+void SdlRenderer::FillBackground(World& world) {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const SDL_Rect box = Letterbox(ow, oh);
+    World* previous = World::CurrentOrNull();
+    world.MakeCurrent();
+    Color bg = kDefaultBackground;
+    if (const Camera* cam = Camera::Main()) bg = cam->backgroundColor;
+    if (previous) previous->MakeCurrent();
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+    SDL_RenderFillRect(renderer_, &box);
+    invalid_ = true;
+}
+
 bool SdlRenderer::Draw(World& world) {
     ++frame_;
     int ow = 0, oh = 0;
@@ -379,7 +401,7 @@ bool SdlRenderer::Draw(World& world) {
     // List the frame.
     next_.Clear();
     lostTexture_ = false;
-    Color bg{0.1f, 0.1f, 0.15f, 1};
+    Color bg = kDefaultBackground;
     if (const Camera* cam = Camera::Main()) bg = cam->backgroundColor;
     Cmd clear;
     clear.kind = Cmd::Kind::Fill;

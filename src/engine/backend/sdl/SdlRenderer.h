@@ -62,6 +62,10 @@ class SdlRenderer {
     /// paced by their owners (SpriteRenderer::pacedByOwner): such a change alone need not keep a
     /// window drawing at its full frame rate. False when it drew everything again.
     bool OnlyPacedChanged() const { return onlyPacedChanged_; }
+    /// Paints the whole output at once with the main camera's background colour in the letterbox
+    /// (black bars around it), as a launch screen while the first frame is made (no present); the
+    /// next Draw draws everything again.
+    void FillBackground(World& world);
     /// The next Draw draws everything again (the output's pixels were lost or changed outside).
     void Invalidate() { invalid_ = true; }
     /// The world changed scene: the cached picture of the leading layers and the pictures the last
