@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <SDL.h>
+#include <locale.h>
 #include <sys/resource.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -67,6 +68,11 @@ bool StartFirstScene(const AppOptions& o) {
     return SceneManager::SceneCount() > 0 && SceneManager::LoadScene(0);
 }
 
+int NoSceneToShow() {
+    std::fprintf(stderr, "match3: no scene to show\n");
+    return 1;
+}
+
 int RunHeadless(World& world, const AppOptions& o, Clock::time_point start) {
     const int frames = o.frames.value_or(kHeadlessFrames);
     std::unique_ptr<Offscreen> target;
@@ -94,6 +100,7 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
     if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
         std::fprintf(stderr,
                      "match3: no display (neither DISPLAY nor WAYLAND_DISPLAY is set): running headless\n");
+        if (!StartFirstScene(o)) return NoSceneToShow();
         return RunHeadless(world, o, start);
     }
     // Sprites rasterised by the last start come from the data folder's cache file, read and
@@ -102,7 +109,28 @@ int RunWindow(World& world, const AppOptions& o, Clock::time_point start) {
     world.MakeCurrent();
     const auto rasterCache = std::make_shared<RasterCache>(Files::DataPath(RasterCache::kFileName));
     std::jthread preload([rasterCache] { rasterCache->Preload(); });
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // The first scene (its file, templates and art) is read on another thread meanwhile; nothing
+    // else touches the world until it is joined. That thread keeps the "C" locale for itself:
+    // SDL sets the process's locale for a moment while it opens its input method, and numbers in
+    // the files must read the same whatever the player's locale.
+    bool sceneStarted = false;
+    std::jthread sceneRead([&o, &sceneStarted] {
+        const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+        const locale_t previous = c ? uselocale(c) : nullptr;
+        sceneStarted = StartFirstScene(o);
+        if (c) {
+            uselocale(previous);
+            freelocale(c);
+        }
+    });
+    const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    sceneRead.join();
+    world.MakeCurrent();
+    if (!sceneStarted) {
+        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return NoSceneToShow();
+    }
+    if (!video) {
         std::fprintf(stderr, "match3: no display (%s): running headless\n", SDL_GetError());
         return RunHeadless(world, o, start);
     }
@@ -317,11 +345,9 @@ int RunApp(const std::string& program, const std::vector<std::string>& args) {
         return 1;
     }
     Screen::SetSize(kWindowWidth, kWindowHeight);
-    if (!StartFirstScene(options)) {
-        std::fprintf(stderr, "match3: no scene to show\n");
-        return 1;
-    }
-    return options.headless ? RunHeadless(world, options, start) : RunWindow(world, options, start);
+    if (!options.headless) return RunWindow(world, options, start);  // starts the first scene
+    if (!StartFirstScene(options)) return NoSceneToShow();
+    return RunHeadless(world, options, start);
 }
 
 }  // namespace app
