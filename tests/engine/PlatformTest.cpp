@@ -220,6 +220,73 @@ TEST(Files, Utf8Validation) {
     for (const auto& c : cases) EXPECT_EQ(Files::IsValidUtf8(c.bytes), c.valid) << c.bytes;
 }
 
+TEST(Files, Utf8ValidationSeesEveryByteWhereverItFallsInLongAsciiText) {
+    // ASCII is checked eight bytes at a time: a sequence at any offset of such a step, and at the
+    // end, is still judged in full.
+    const std::string sequences[] = {"\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x8e\xae"};
+    const std::string broken[] = {"\x80", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xff", "\xe2\x82"};
+    for (size_t before = 0; before <= 17; ++before)
+        for (size_t after : {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{9}}) {
+            const std::string head(before, 'a'), tail(after, 'z');
+            for (const std::string& good : sequences)
+                EXPECT_TRUE(Files::IsValidUtf8(head + good + tail)) << before << " " << after;
+            for (const std::string& bad : broken)
+                EXPECT_FALSE(Files::IsValidUtf8(head + bad + tail)) << before << " " << after;
+        }
+    EXPECT_TRUE(Files::IsValidUtf8(std::string(1000, 'x')));
+    EXPECT_TRUE(Files::IsValidUtf8(""));
+}
+
+TEST(Files, ReadTextIfPresentIsNothingOnlyWhereNothingIsThere) {
+    TempFolder tmp;
+    tmp.Write("good.txt", "caf\xc3\xa9");
+    tmp.Write("empty.txt", "");
+    tmp.Write("binary.bin", std::string("\xff\xfe\x00\x01", 4));
+    tmp.Write("huge.txt", std::string(2000, 'x'));
+    fs::create_directories(tmp / "folder.json");
+    fs::create_symlink(tmp / "gone.txt", tmp / "dangling.txt");
+    struct Case {
+        std::string name;
+        std::optional<std::string> text;  // what is read; nothing when `error` is set or absent
+        const char* error;                // a fragment of the error, or nullptr
+    } cases[] = {
+        {"good.txt", "caf\xc3\xa9", nullptr},
+        {"empty.txt", "", nullptr},
+        {"none.txt", std::nullopt, nullptr},
+        {"good.txt/inside", std::nullopt, nullptr},  // under a file: nothing there either
+        {"binary.bin", std::nullopt, "not UTF-8"},
+        {"huge.txt", std::nullopt, "too large"},
+        {"folder.json", std::nullopt, "it is a folder"},
+        {"dangling.txt", std::nullopt, "cannot read"},  // a link is there: it cannot be read
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Files::Exists(tmp / c.name), c.text.has_value() || c.error);
+        try {
+            EXPECT_EQ(Files::ReadTextIfPresent(tmp / c.name, 1000), c.text);
+            EXPECT_EQ(c.error, nullptr);
+        } catch (const FileError& e) {
+            ASSERT_NE(c.error, nullptr) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Files, ReadsAFileOfEverySizeAroundItsLimitWhole) {
+    TempFolder tmp;
+    for (size_t size : {size_t{0}, size_t{1}, size_t{999}, size_t{1000}, size_t{1001}, size_t{70000}}) {
+        std::string text;
+        for (size_t i = 0; i < size; ++i) text += static_cast<char>('a' + i % 26);
+        const std::string path = tmp.Write("f" + std::to_string(size) + ".txt", text);
+        const size_t limit = size <= 1000 ? 1000 : 1000000;
+        EXPECT_EQ(Files::ReadText(path, limit), text) << size;
+        EXPECT_EQ(Files::ReadBytes(path, limit), text) << size;
+        if (size > 0) {
+            EXPECT_THROW(Files::ReadText(path, size - 1), FileError) << size;
+        }
+    }
+}
+
 TEST(Sha256, KnownDigestsInLowercaseHex) {
     EXPECT_EQ(Sha256::HexOf(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     EXPECT_EQ(Sha256::HexOf("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");

@@ -110,6 +110,37 @@ TEST_F(Reflection, BadFieldsNameTheFieldInTheMessage) {
     }
 }
 
+TEST_F(Reflection, EachKeySetsTheFieldOfExactlyItsNameAndARepeatedNameTheLastOne) {
+    // Names that begin alike or have the same length, and a subclass that names a field again.
+    struct Base : Component {
+        int size = 0, sizeDelta = 0, step = 0, dup = 0;
+        void Reflect(Reflector& r) override {
+            r.Field("size", size);
+            r.Field("sizeDelta", sizeDelta);
+            r.Field("step", step);
+            r.Field("dup", dup);
+        }
+    };
+    struct Derived : Base {
+        int dupAgain = 0;
+        void Reflect(Reflector& r) override {
+            Base::Reflect(r);
+            r.Field("dup", dupAgain);
+        }
+    };
+    SceneObject* o = world.CreateObject("o");
+    auto* d = o->AddComponent<Derived>();
+    NullContext ctx;
+    LoadFields(*d, Json::parse(R"({"sizeDelta": 2, "step": 3, "size": 1, "dup": 4})"), ctx);
+    EXPECT_EQ(d->size, 1);
+    EXPECT_EQ(d->sizeDelta, 2);
+    EXPECT_EQ(d->step, 3);
+    EXPECT_EQ(d->dup, 0);
+    EXPECT_EQ(d->dupAgain, 4);
+    for (const char* unknown : {R"({"siz": 1})", R"({"sizeD": 1})", R"({"sizeDeltas": 1})", R"({"": 1})"})
+        EXPECT_THROW(LoadFields(*d, Json::parse(unknown), ctx), LoadError) << unknown;
+}
+
 TEST_F(Reflection, InstantiateCopiesFieldsAndRemapsReferencesInsideTheTree) {
     SceneObject* elsewhere = world.CreateObject("elsewhere");
     SceneObject* tpl = world.CreateTemplateObject("Tpl");

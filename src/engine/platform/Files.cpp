@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -284,10 +285,27 @@ std::string Files::ReadText(const std::string& path, size_t maxBytes) {
     return text;
 }
 
+std::optional<std::string> Files::ReadTextIfPresent(const std::string& path, size_t maxBytes) {
+    std::optional<std::string> text = ReadBytesIfPresent(path, maxBytes);
+    if (text && !IsValidUtf8(*text))
+        throw FileError("cannot read '" + path + "': it is not UTF-8 text", true);
+    return text;
+}
+
 std::string Files::ReadBytes(const std::string& path, size_t maxBytes) {
+    std::optional<std::string> bytes = ReadBytesIfPresent(path, maxBytes);
+    if (!bytes) Fail("cannot read", path, ENOENT);
+    return std::move(*bytes);
+}
+
+std::optional<std::string> Files::ReadBytesIfPresent(const std::string& path, size_t maxBytes) {
     // Not blocking: opening a named pipe for reading would otherwise wait for a writer forever.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) Fail("cannot read", path, errno);
+    if (fd < 0) {
+        const int error = errno;
+        if (!Exists(path)) return std::nullopt;  // (a dangling link is there: it cannot be read)
+        Fail("cannot read", path, error);
+    }
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
@@ -301,21 +319,24 @@ std::string Files::ReadBytes(const std::string& path, size_t maxBytes) {
         throw FileError("cannot read '" + path + "': " + std::to_string(st.st_size) +
                             " bytes is too large (at most " + std::to_string(maxBytes) + ")",
                         true);
-    std::string text;
-    text.reserve(static_cast<size_t>(std::max<off_t>(st.st_size, 0)));
-    char buffer[65536];
+    // Read straight into the text; one byte more than the size seen, so that a file of that size
+    // ends with the second read (a file that grew meanwhile is read on, up to the limit).
+    std::string text(static_cast<size_t>(std::max<off_t>(st.st_size, 0)) + 1, '\0');
+    size_t used = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (used == text.size()) text.resize(std::min(text.size() * 2, maxBytes + 1));
+        const ssize_t n = ::read(fd, text.data() + used, text.size() - used);
         if (n < 0) {
             if (errno == EINTR) continue;
             Fail("cannot read", path, errno);
         }
         if (n == 0) break;
-        text.append(buffer, static_cast<size_t>(n));
-        if (text.size() > maxBytes)
+        used += static_cast<size_t>(n);
+        if (used > maxBytes)
             throw FileError("cannot read '" + path + "': larger than " + std::to_string(maxBytes) + " bytes",
                             true);
     }
+    text.resize(used);
     return text;
 }
 
@@ -433,6 +454,14 @@ bool Files::IsValidUtf8(std::string_view text) {
     const size_t n = text.size();
     size_t i = 0;
     while (i < n) {
+        // Eight ASCII bytes at a time (most of our text is ASCII).
+        uint64_t word;
+        while (i + sizeof word <= n) {
+            std::memcpy(&word, s + i, sizeof word);
+            if (word & 0x8080808080808080ull) break;
+            i += sizeof word;
+        }
+        if (i == n) break;
         const unsigned char c = s[i];
         if (c < 0x80) {
             ++i;

@@ -5,6 +5,7 @@
 // at a time writes a data folder: the one holding the folder's lock file.
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -73,6 +74,13 @@ class Files {
     static std::string ReadText(const std::string& path, size_t maxBytes = kMaxReadBytes);
     /// The whole file as bytes (any content), with ReadText's other checks.
     static std::string ReadBytes(const std::string& path, size_t maxBytes = kMaxReadBytes);
+    /// ReadText in one step for a file that may be missing: nothing when nothing is at the path
+    /// (what Exists says), otherwise ReadText's text or its error.
+    static std::optional<std::string> ReadTextIfPresent(const std::string& path,
+                                                        size_t maxBytes = kMaxReadBytes);
+    /// ReadBytes for a file that may be missing, as ReadTextIfPresent.
+    static std::optional<std::string> ReadBytesIfPresent(const std::string& path,
+                                                         size_t maxBytes = kMaxReadBytes);
     /// Every regular file of `folder` with the extension `extension` (".json"), sorted by name, each
     /// read whole with ReadText; a file that cannot be read carries the reason instead of stopping
     /// the rest. Throws when the folder is missing ("no folder '...'") or cannot be listed.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -46,10 +47,10 @@ void Load(PrefsState& state, const std::string& path) {
     state = PrefsState{};
     state.path = path;
     state.batchDepth = batchDepth;
-    if (!Files::Exists(path)) return;
     std::string problem;
     try {
-        state.values = Parse(Files::ReadText(path, kMaxFileBytes));
+        const std::optional<std::string> text = Files::ReadTextIfPresent(path, kMaxFileBytes);
+        if (text) state.values = Parse(*text);
         return;
     } catch (const FileError& e) {
         if (!e.BadContent()) {

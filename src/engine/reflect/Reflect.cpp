@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -326,11 +327,23 @@ void CopyEvent(Event& dst, const Event& src, const CopyContext& ctx) {
 
 void LoadRecordFields(std::vector<FieldInfo>& fields, const Json& v, LoadContext& ctx) {
     if (!v.is_object()) ctx.Fail("expected an object of fields");
+    // The names measured once, so that each key is compared in full only with names of its length;
+    // the last field of a name is the one set (searched from the end).
+    constexpr size_t kOnStack = 64;
+    std::array<std::string_view, kOnStack> few;
+    std::vector<std::string_view> many;
+    if (fields.size() > kOnStack) many.resize(fields.size());
+    std::string_view* names = fields.size() > kOnStack ? many.data() : few.data();
+    for (size_t i = 0; i < fields.size(); ++i) names[i] = fields[i].name;
     for (auto it = v.begin(); it != v.end(); ++it) {
+        const std::string& key = it.key();
         FieldInfo* f = nullptr;
-        for (auto& candidate : fields)
-            if (it.key() == candidate.name) f = &candidate;
-        if (!f) ctx.Fail("unknown field '" + it.key() + "'");
+        for (size_t i = fields.size(); i-- > 0;)
+            if (names[i] == key) {
+                f = &fields[i];
+                break;
+            }
+        if (!f) ctx.Fail("unknown field '" + key + "'");
         PathScope scope(ctx, it.key());
         f->ops->load(f->ptr, *it, ctx);
     }

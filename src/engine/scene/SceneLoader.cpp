@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -58,6 +59,21 @@ std::string ReadAsset(FileKind kind, const std::string& file, const std::string&
     }
 }
 
+/// A template or data file that may be missing, read in one step (nothing when absent). Past the
+/// nesting limit a file that is there is refused for its depth, as before it is read.
+std::optional<std::string> ReadNestedAsset(FileKind kind, const std::string& file, const std::string& path,
+                                           bool tooDeep, const std::string& tooDeepWhy) {
+    std::optional<std::string> text;
+    try {
+        text = Files::ReadTextIfPresent(path);
+    } catch (const FileError& e) {
+        if (tooDeep) throw FileRefused(Title(kind, file) + tooDeepWhy);
+        throw FileRefused(Title(kind, file) + e.what());
+    }
+    if (text && tooDeep) throw FileRefused(Title(kind, file) + tooDeepWhy);
+    return text;
+}
+
 /// Parsed scene, template and data files shared by the worlds of a process that makes more
 /// than one (tests, bot games, tools): a later world reading exactly the same text takes the
 /// parse instead of parsing again. The first world of a process (the game has only one) keeps
@@ -71,11 +87,11 @@ class SharedParses {
     static std::shared_ptr<const Json> Parse(const std::string& text) {
         World* world = World::CurrentOrNull();
         const bool share = world && world->Serial() > 1;
-        const size_t hash = std::hash<std::string>()(text);
         if (share) {
             std::lock_guard<std::mutex> lock(mutex_);
+            // Texts of another length differ at once; only one of the same length is compared.
             for (auto it = entries_.begin(); it != entries_.end(); ++it)
-                if (it->hash == hash && it->text == text) {
+                if (it->text.size() == text.size() && it->text == text) {
                     Entry entry = std::move(*it);
                     entries_.erase(it);
                     entries_.push_back(std::move(entry));
@@ -85,7 +101,7 @@ class SharedParses {
         auto doc = std::make_shared<const Json>(ParseJson(text));
         if (!share || text.size() > kMaxTextBytes / 4) return doc;
         std::lock_guard<std::mutex> lock(mutex_);
-        entries_.push_back({hash, text, doc});
+        entries_.push_back({text, doc});
         bytes_ += text.size();
         while (entries_.size() > kMaxDocuments || bytes_ > kMaxTextBytes) {
             bytes_ -= entries_.front().text.size();
@@ -96,7 +112,6 @@ class SharedParses {
 
   private:
     struct Entry {
-        size_t hash;
         std::string text;
         std::shared_ptr<const Json> doc;
     };
@@ -689,14 +704,12 @@ SceneObject* SceneLoader::ReadTemplate(const std::string& name) {
         templates_.erase(it);
     }
     const std::string file = "templates/" + name + ".json";
-    const std::string path = Path(file);
-    if (!Files::Exists(path)) return nullptr;
-    if (depth_ >= kMaxReadDepth)
-        throw FileRefused(Title(FileKind::Template, file) + "templates need each other more than " +
-                          std::to_string(kMaxReadDepth) + " deep");
+    const std::optional<std::string> text =
+        ReadNestedAsset(FileKind::Template, file, Path(file), depth_ >= kMaxReadDepth,
+                        "templates need each other more than " + std::to_string(kMaxReadDepth) + " deep");
+    if (!text) return nullptr;
     DepthScope depth(depth_);
-    const std::shared_ptr<const Json> doc =
-        ParseAsset(FileKind::Template, file, ReadAsset(FileKind::Template, file, path));
+    const std::shared_ptr<const Json> doc = ParseAsset(FileKind::Template, file, *text);
     FileReader reader(*this, FileKind::Template, file);
     // The root is known before its fields are read, so a template may refer to itself.
     auto roots = reader.ReadObjects(*doc, [&](const std::vector<SceneObject*>& made) {
@@ -728,14 +741,13 @@ std::shared_ptr<Asset> SceneLoader::ReadData(std::type_index type, const std::st
     if (auto it = data_.find(key); it != data_.end()) return it->second;
     const DataTypeInfo* info = world_.Types().FindData(type);
     const std::string file = "data/" + name + ".json";
-    const std::string path = Path(file);
-    if (!info || !Files::Exists(path)) return nullptr;
-    if (depth_ >= kMaxReadDepth)
-        throw FileRefused(Title(FileKind::Data, file) + "files need each other more than " +
-                          std::to_string(kMaxReadDepth) + " deep");
+    if (!info) return nullptr;
+    const std::optional<std::string> text =
+        ReadNestedAsset(FileKind::Data, file, Path(file), depth_ >= kMaxReadDepth,
+                        "files need each other more than " + std::to_string(kMaxReadDepth) + " deep");
+    if (!text) return nullptr;
     DepthScope depth(depth_);
-    const std::shared_ptr<const Json> doc =
-        ParseAsset(FileKind::Data, file, ReadAsset(FileKind::Data, file, path));
+    const std::shared_ptr<const Json> doc = ParseAsset(FileKind::Data, file, *text);
     FileReader reader(*this, FileKind::Data, file);
     auto asset = reader.ReadData(*doc, *info);
     asset->name = name;
