@@ -165,7 +165,26 @@ export function referenceLook(page, file, columns = 9, rows = 16) {
     }, { file, columns, rows });
 }
 
-// Installs m3Look in the page: the measures canvasLook and referenceLook return.
+// The same measures of what the screen shows (a screenshot of the page, at its device pixel
+// ratio), over the 9:16 rectangle in its middle.
+export async function screenLook(page, columns = 9, rows = 16) {
+    const png = await page.screenshot({ encoding: 'base64' });
+    return page.evaluate(async ({ png, columns, rows }) => {
+        const img = new Image();
+        img.src = 'data:image/png;base64,' + png;
+        await img.decode();
+        const w = img.naturalWidth, h = img.naturalHeight;
+        const gw = Math.min(w, Math.floor((h * 9) / 16)), gh = Math.min(h, Math.floor((w * 16) / 9));
+        const c = document.createElement('canvas');
+        c.width = gw;
+        c.height = gh;
+        const ctx = c.getContext('2d');
+        ctx.drawImage(img, -Math.floor((w - gw) / 2), -Math.floor((h - gh) / 2));
+        return window.m3Look(ctx.getImageData(0, 0, gw, gh).data, gw, gh, columns, rows);
+    }, { png, columns, rows });
+}
+
+// Installs m3Look in the page: the measures canvasLook, screenLook and referenceLook return.
 export async function installLook(page) {
     await page.evaluate(() => {
         window.m3Look = (data, w, h, columns, rows) => {

@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {
     canvasLook, gridDifference, installLook, launch, openPage, phone, pointOf, probe, referenceLook,
-    serve, sleep, swipe, tap, waitFor, waitScene, withTimeout,
+    screenLook, serve, sleep, swipe, tap, waitFor, waitScene, withTimeout,
 } from './lib.mjs';
 
 const option = (name, fallback) => {
@@ -99,6 +99,23 @@ const tests = {
         assert.ok(difference < 24, 'the main menu differs from the desktop one by ' + difference.toFixed(1) + ' on average');
         assert.ok(gridDifference(menu, splash) > 8, 'the main menu looks like the splash');
         await context.close();
+    },
+
+    // On phone screens of two and three device pixels per CSS pixel the game fills the screen's
+    // letterbox as on a screen of one: what the screen shows looks like the desktop's main menu.
+    async highDensityScreensShowTheWholeGame(browser, site) {
+        for (const ratio of [2, 3]) {
+            const context = await browser.createBrowserContext();
+            const page = await openPage(context, site.url, { ...phone, deviceScaleFactor: ratio });
+            await installLook(page);
+            await waitScene(page, 'MainMenu', 10000);
+            await sleep(2500);  // the menu's fade and the banner's arrival are over
+            const reference = await referenceLook(page, 'main-menu.png');
+            const screen = await screenLook(page);
+            const difference = gridDifference(screen, reference);
+            assert.ok(difference < 24, 'at a pixel ratio of ' + ratio + ' the screen differs from the main menu by ' + difference.toFixed(1) + ' on average');
+            await context.close();
+        }
     },
 
     // A typed name and PLAY, by touch, reach Level1; a swap by touch on its board scores.
@@ -205,7 +222,7 @@ const tests = {
     },
 };
 
-const limits = { splashThenMainMenu: 60, touchReachesALevelAndSwapScores: 90, phoneKeyboardTypesTheName: 45, reloadKeepsNameAndUnlockedLevel: 180,
+const limits = { splashThenMainMenu: 60, highDensityScreensShowTheWholeGame: 60, touchReachesALevelAndSwapScores: 90, phoneKeyboardTypesTheName: 45, reloadKeepsNameAndUnlockedLevel: 180,
     brokenDataFileShowsTheMessage: 45, saveDigestMatchesTheDesktop: 45 };
 
 const site = await serve(pageDir, refDir);

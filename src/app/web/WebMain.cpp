@@ -404,9 +404,10 @@ int main(int argc, char** argv) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) { /* SdlAudio reports it once and stays silent */
     }
     // The canvas's size comes from the page's style sheet (the whole viewport); the window
-    // follows it at the device's pixel ratio.
-    game->window =
-        SDL_CreateWindow("match3", 0, 0, 540, 960, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // follows it in CSS pixels. Not at the device's pixel ratio: SDL's software picture for a
+    // canvas is the window's size in CSS pixels, so a canvas of device pixels would show it in
+    // its top-left part only; the browser scales the canvas to the screen instead.
+    game->window = SDL_CreateWindow("match3", 0, 0, 540, 960, SDL_WINDOW_RESIZABLE);
     if (game->window) game->sdl = SDL_CreateRenderer(game->window, -1, SDL_RENDERER_SOFTWARE);
     if (!game->sdl) {
         ShowPageError(std::string("The game cannot draw in this browser: ") + SDL_GetError());
