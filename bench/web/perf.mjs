@@ -6,7 +6,8 @@
 // a canvas whose page asks for every animation frame and a page playing silent sound (the
 // baselines). `--only first,rest,restSound,cascade,baseline` measures some of them (restSound:
 // resting after a tap that starts the sound; not in the default set); `--cold` starts a new
-// browser (a fresh profile, no compiled code cached) for each first-frame run.
+// browser (a fresh profile, no compiled code cached) for each first-frame run; `--dpr N` opens the
+// Level7 pages at N device pixels per CSS pixel (1 by default).
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -19,6 +20,8 @@ const runs = r > 0 ? Number(process.argv[r + 1]) : 3;
 const o = process.argv.indexOf('--only');
 const only = o > 0 ? process.argv[o + 1].split(',') : ['first', 'cascade', 'rest', 'baseline'];
 const cold = process.argv.includes('--cold');
+const d = process.argv.indexOf('--dpr');
+const dpr = d > 0 ? Number(process.argv[d + 1]) : 1;
 
 function gzipSize(file) {
     return zlib.gzipSync(fs.readFileSync(path.join(pageDir, file)), { level: 9 }).length;
@@ -97,7 +100,7 @@ try {
     }
     for (let run = 0; ['rest', 'restSound', 'cascade'].some((f) => only.includes(f)) && run < runs; ++run) {
         const context = await browser.createBrowserContext();
-        const page = await openPage(context, site.url + '?scene=Level7&seed=' + (7 + run), phone);
+        const page = await openPage(context, site.url + '?scene=Level7&seed=' + (7 + run), { ...phone, deviceScaleFactor: dpr });
         await waitScene(page, 'Level7');
         // Resting on the goal window: nothing pressed for 15 s after it has slid on.
         await pointOf(page, 'StartButton');
