@@ -39,8 +39,10 @@ async function enterNameAndPlay(page, name) {
     await waitScene(page, 'Level1');
 }
 
-// Where a named element is once it has stopped moving (two looks 200 ms apart agree): a panel
-// that slides on takes its taps at rest, as a player would tap it.
+// Where a named element is once it has stopped moving (two looks 200 ms apart agree), as a player
+// would tap it: the advert banner's arrival (1.5 s after the main menu shows) and its removal
+// (10 s after) make every canvas give room to its strip, which moves the buttons (the mission
+// selection's PLAY by 49 CSS pixels on a 390 x 844 page).
 async function restingPointOf(page, name, timeout = 10000) {
     const start = Date.now();
     let last = await pointOf(page, name, timeout);
