@@ -200,6 +200,13 @@ void TellPageOfChange() {
 #endif
 }
 
+/// Whether `path` is the folder `root` or inside it (both absolute; compared as written).
+bool IsInside(const fs::path& path, const std::string& root) {
+    const std::string normal = path.lexically_normal().string();
+    return normal.compare(0, root.size(), root) == 0 &&
+           (normal.size() == root.size() || normal[root.size()] == '/');
+}
+
 void SyncFolder(const fs::path& folder) {
     // Makes the rename itself durable; a failure here leaves a correct file, so it is ignored.
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -376,10 +383,13 @@ void Files::WriteBytes(const std::string& path, std::string_view text) {
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     if (!target.has_filename()) throw FileError("cannot write '" + path + "': no file name");
+    bool flush = true;
     if (World* world = World::CurrentOrNull()) {
         const DataFolderState& state = StateOf(*world);
         if (state.lock == FolderLock::HeldByOther && folder.lexically_normal() == fs::path(state.folder))
             throw FileError("cannot write '" + path + "': another copy of the game owns the data folder");
+        // The world's temporary folder goes with it: flushing what is written there keeps nothing.
+        if (state.temp && IsInside(folder, state.temp->path)) flush = false;
     }
     // A fresh name each time, created new (O_EXCL: never a file, pipe or link that is already
     // there), so two writers never share a temporary file and nothing planted at a name is
@@ -405,7 +415,7 @@ void Files::WriteBytes(const std::string& path, std::string_view text) {
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) abandon(errno);
+    if (flush && ::fsync(fd) != 0) abandon(errno);
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temp.c_str());
@@ -416,7 +426,7 @@ void Files::WriteBytes(const std::string& path, std::string_view text) {
         ::unlink(temp.c_str());
         Fail("cannot write", path, error);
     }
-    SyncFolder(folder);
+    if (flush) SyncFolder(folder);
     TellPageOfChange();
 }
 

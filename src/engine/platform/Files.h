@@ -89,7 +89,9 @@ class Files {
     /// Replaces the file with `text` through a temporary file in the same folder (written,
     /// flushed to disk, then renamed over the old one); on failure the old file is untouched. The
     /// temporary file gets a fresh name (".NAME.XXXXXXXX.tmp") and is created new: whatever
-    /// stands at any other name (a pipe, a link, a folder) is never opened or followed.
+    /// stands at any other name (a pipe, a link, a folder) is never opened or followed. Inside a
+    /// world's own temporary data folder (removed with the world) nothing is flushed to disk: the
+    /// replacement is as atomic, but no crash could leave anything there worth keeping.
     static void WriteText(const std::string& path, std::string_view text);
     /// WriteText for any bytes (a binary file): the same atomic replacement and folder-lock check.
     static void WriteBytes(const std::string& path, std::string_view bytes);
