@@ -422,6 +422,28 @@ void CopyRecordFields(std::vector<FieldInfo>& dst, const std::vector<FieldInfo>&
     for (size_t i = 0; i < n; ++i) dst[i].ops->copy(dst[i].ptr, src[i].ptr, ctx);
 }
 
+bool MakeLayout(const std::vector<FieldInfo>& dst, const void* dstBase, const void* dstStart,
+                const std::vector<FieldInfo>& src, const void* srcBase, const void* srcStart, size_t size,
+                std::vector<FieldSlot>& layout) {
+    layout.clear();
+    if (dst.size() != src.size()) return false;
+    const auto address = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p); };
+    const auto inside = [&](const void* field, const void* start) {
+        return address(field) >= address(start) && address(field) < address(start) + size;
+    };
+    for (size_t i = 0; i < src.size(); ++i) {
+        const auto offset = static_cast<std::ptrdiff_t>(address(src[i].ptr) - address(srcBase));
+        if (src[i].ops != dst[i].ops ||
+            static_cast<std::ptrdiff_t>(address(dst[i].ptr) - address(dstBase)) != offset ||
+            !inside(src[i].ptr, srcStart) || !inside(dst[i].ptr, dstStart)) {
+            layout.clear();
+            return false;
+        }
+        layout.push_back({offset, src[i].ops});
+    }
+    return true;
+}
+
 }  // namespace detail
 
 std::vector<FieldInfo> FieldsOf(Component& component) {
@@ -435,9 +457,25 @@ void CopyFields(Component& dst, const Component& src, const CopyContext& ctx) {
     thread_local std::vector<FieldInfo> df, sf;
     df.clear();
     sf.clear();
+    // Two components of one registered type copy through the type's layout, made from the first
+    // pair copied (both checked to be exactly of that type).
+    const TypeInfo* type = src.Type();
+    const bool sameType = type && dst.Type() == type && typeid(dst) == typeid(src);
+    if (sameType && type->layoutState == 1) {
+        detail::CopyLayout(type->layout, &dst, &src, ctx);
+        return;
+    }
     Reflector rd(&df, nullptr), rs(&sf, nullptr);
     dst.Reflect(rd);
     const_cast<Component&>(src).Reflect(rs);
+    if (sameType && type->layoutState == 0) {
+        const bool exact = std::type_index(typeid(src)) == type->type && type->size > 0;
+        type->layoutState =
+            exact && detail::MakeLayout(df, &dst, dynamic_cast<const void*>(&dst), sf, &src,
+                                        dynamic_cast<const void*>(&src), type->size, type->layout)
+                ? 1
+                : -1;
+    }
     const size_t n = std::min(df.size(), sf.size());
     for (size_t i = 0; i < n; ++i) df[i].ops->copy(df[i].ptr, sf[i].ptr, ctx);
 }

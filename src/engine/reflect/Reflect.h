@@ -17,6 +17,8 @@
 // reference only, through functions in Reflect.cpp, so this header needs no more of the JSON
 // library than its forward declarations.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +28,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Assets.h"
@@ -80,11 +83,23 @@ struct CopyContext {
         SceneObject* object = nullptr;
         Component* component = nullptr;
     };
-    const std::unordered_map<const LifeToken*, Target>* remap = nullptr;
+    struct Entry {
+        const LifeToken* token;
+        Target target;
+    };
+    /// The copied tree's tokens with their copies, sorted by token (SortRemap), each token once.
+    const std::vector<Entry>* remap = nullptr;
+    static void SortRemap(std::vector<Entry>& entries) {
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            return std::less<const LifeToken*>{}(a.token, b.token);
+        });
+    }
     const Target* Find(const LifeToken* token) const {
         if (!remap || !token) return nullptr;
-        auto it = remap->find(token);
-        return it == remap->end() ? nullptr : &it->second;
+        auto it = std::lower_bound(
+            remap->begin(), remap->end(), token,
+            [](const Entry& e, const LifeToken* t) { return std::less<const LifeToken*>{}(e.token, t); });
+        return it != remap->end() && it->token == token ? &it->target : nullptr;
     }
 };
 
@@ -98,6 +113,13 @@ struct FieldOps {
 struct FieldInfo {
     const char* name;
     void* ptr;
+    const FieldOps* ops;
+};
+
+/// A reflected field as its place in its object: copies of a type find their fields from this
+/// list, made once, instead of listing them again (see detail::MakeLayout).
+struct FieldSlot {
+    std::ptrdiff_t offset;  // from the object's address as reflected
     const FieldOps* ops;
 };
 
@@ -194,6 +216,20 @@ void CopyEvent(Event& dst, const Event& src, const CopyContext& ctx);
 void LoadRecordFields(std::vector<FieldInfo>& fields, const Json& v, LoadContext& ctx);
 Json DumpRecordFields(const std::vector<FieldInfo>& fields);
 void CopyRecordFields(std::vector<FieldInfo>& dst, const std::vector<FieldInfo>& src, const CopyContext& ctx);
+/// The fields of two instances of one type as places in them (`dstBase`, `srcBase`: the
+/// addresses the lists were reflected from, each object spanning `size` bytes from `dstStart`,
+/// `srcStart`). Empty with false unless both lists name the same fields at the same places, all
+/// inside the objects: a type whose list depends on its values or points outside itself keeps
+/// reflecting for every copy.
+bool MakeLayout(const std::vector<FieldInfo>& dst, const void* dstBase, const void* dstStart,
+                const std::vector<FieldInfo>& src, const void* srcBase, const void* srcStart, size_t size,
+                std::vector<FieldSlot>& layout);
+/// Copies the fields of a layout from `src` to `dst` (the addresses the layout was made from).
+inline void CopyLayout(const std::vector<FieldSlot>& layout, void* dst, const void* src,
+                       const CopyContext& ctx) {
+    for (const FieldSlot& f : layout)
+        f.ops->copy(static_cast<char*>(dst) + f.offset, static_cast<const char*>(src) + f.offset, ctx);
+}
 std::string KindName(const std::type_info& kind);
 /// A float as the JSON number of its shortest decimal form (reads back to the same float).
 Json FloatToJson(float value);
@@ -247,11 +283,26 @@ struct FieldTraits {
                 d = Ref<Target>(dynamic_cast<Target*>(mapped->component));
             }
         } else if constexpr (ReflectedRecord<T>) {
-            std::vector<FieldInfo> df, sf;
-            Reflector rd(&df, nullptr), rs(&sf, nullptr);
-            d.Reflect(rd);
-            const_cast<T&>(s).Reflect(rs);
-            CopyRecordFields(df, sf, ctx);
+            // The record's layout is made from the first copy of the type (records are plain
+            // types whose fields are their members); without one each copy lists the fields.
+            static const std::pair<bool, std::vector<FieldSlot>> layout = [&] {
+                std::vector<FieldInfo> df, sf;
+                Reflector rd(&df, nullptr), rs(&sf, nullptr);
+                d.Reflect(rd);
+                const_cast<T&>(s).Reflect(rs);
+                std::pair<bool, std::vector<FieldSlot>> made;
+                made.first = MakeLayout(df, &d, &d, sf, &s, &s, sizeof(T), made.second);
+                return made;
+            }();
+            if (layout.first) {
+                CopyLayout(layout.second, &d, &s, ctx);
+            } else {
+                std::vector<FieldInfo> df, sf;
+                Reflector rd(&df, nullptr), rs(&sf, nullptr);
+                d.Reflect(rd);
+                const_cast<T&>(s).Reflect(rs);
+                CopyRecordFields(df, sf, ctx);
+            }
         } else if constexpr (std::is_same_v<T, Event>) {
             CopyEvent(d, s, ctx);
         } else {

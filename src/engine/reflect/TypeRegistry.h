@@ -26,6 +26,12 @@ struct TypeInfo {
     // Scene-control methods, gathered from the first instance asked about.
     mutable bool methodsBuilt = false;
     mutable std::vector<MethodInfo> methods;
+    /// sizeof the type; with `layout`, made on the first copy of the type (CopyFields): its
+    /// reflected fields as places from the component (0: not made yet, 1: made, -1: the type
+    /// lists fields outside itself or differently per instance and is reflected for each copy).
+    size_t size = 0;
+    mutable int layoutState = 0;
+    mutable std::vector<FieldSlot> layout;
 };
 
 /// A data type loaded from a data asset file (for example a mission list).
@@ -44,6 +50,7 @@ class TypeRegistry {
         info->name = name;
         info->type = std::type_index(typeid(T));
         info->abstract = std::is_abstract_v<T>;
+        info->size = sizeof(T);
         info->wantsUpdate = detail::OverridesUpdate<T>();
         if constexpr (!std::is_abstract_v<T>)
             info->create = [] { return std::unique_ptr<Component>(new T()); };

@@ -97,6 +97,10 @@ void ParticleSystem::Stop(bool clear) {
 void ParticleSystem::Emit(int count) {
     const Vec3 origin = Object().Position();
     const int most = std::min(maxParticles, kMaxParticles);
+    // Room for the whole emission at once (at least doubling), not one growth step per particle.
+    const size_t wanted = std::min(particles_.size() + static_cast<size_t>(std::max(count, 0)),
+                                   static_cast<size_t>(std::max(most, 0)));
+    if (wanted > particles_.capacity()) particles_.reserve(std::max(wanted, particles_.capacity() * 2));
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < most; ++i) {
         Particle p;
         const float angle = (direction + (Next01() - 0.5f) * spread) * kDegrees;
@@ -125,14 +129,19 @@ void ParticleSystem::OnUpdate() {
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
-    // Age and move the living particles.
-    for (Particle& p : particles_) {
+    // Age and move the living particles; those past their lifetime go (the rest keep their order).
+    size_t kept = 0;
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        Particle& p = particles_[i];
         p.age += dt;
         p.velocity.y -= gravity * dt;
         p.position = p.position + p.velocity * dt;
         p.rotation += p.spin * dt;
+        if (p.age >= p.lifetime) continue;
+        if (kept != i) particles_[kept] = p;
+        ++kept;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    particles_.resize(kept);
     if (!playing_) return;
 
     const float cycle = std::max(duration, 0.01f);

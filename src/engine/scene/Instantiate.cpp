@@ -1,6 +1,5 @@
 #include "engine/scene/Instantiate.h"
 
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -18,14 +17,13 @@ struct Pair {
 };
 
 SceneObject* CloneTree(World& world, const SceneObject& src, SceneObject* parent,
-                       std::unordered_map<const LifeToken*, CopyContext::Target>& remap,
-                       std::vector<Pair>& pairs) {
+                       std::vector<CopyContext::Entry>& remap, std::vector<Pair>& pairs) {
     SceneObject* copy = world.CreateObject(src.Name(), parent);
     copy->SetTag(src.Tag());
     copy->SetLocalPosition(src.LocalPosition());
     copy->SetLocalScale(src.LocalScale());
     if (!src.ActiveSelf()) copy->SetActive(false);
-    remap[src.Life()] = {copy, nullptr};
+    remap.push_back({src.Life(), {copy, nullptr}});
     for (auto& c : src.Components()) {
         if (c->DestroyRequested()) continue;
         const TypeInfo* type = c->Type();
@@ -35,7 +33,7 @@ SceneObject* CloneTree(World& world, const SceneObject& src, SceneObject* parent
         }
         Component* made = copy->AddComponentInstance(type->create(), type);
         made->SetEnabled(c->Enabled());
-        remap[c->Life()] = {copy, made};
+        remap.push_back({c->Life(), {copy, made}});
         pairs.push_back({c.get(), made});
     }
     for (SceneObject* child : src.Children())
@@ -45,10 +43,11 @@ SceneObject* CloneTree(World& world, const SceneObject& src, SceneObject* parent
 
 SceneObject* Clone(const SceneObject& original, SceneObject* parent, const Vec3* position) {
     World& world = original.GetWorld();
-    std::unordered_map<const LifeToken*, CopyContext::Target> remap;
+    std::vector<CopyContext::Entry> remap;
     std::vector<Pair> pairs;
     world.BeginBatch();
     SceneObject* copy = CloneTree(world, original, nullptr, remap, pairs);
+    CopyContext::SortRemap(remap);
     CopyContext ctx{&remap};
     for (const Pair& p : pairs) CopyFields(*p.copy, *p.source, ctx);
     if (parent) copy->SetParent(parent, false);
@@ -71,12 +70,13 @@ std::vector<SceneObject*> InstantiateAll(std::span<SceneObject* const> originals
     std::vector<SceneObject*> copies;
     if (originals.empty()) return copies;
     World& world = originals.front()->GetWorld();
-    std::unordered_map<const LifeToken*, CopyContext::Target> remap;
+    std::vector<CopyContext::Entry> remap;
     std::vector<Pair> pairs;
     world.BeginBatch();
     copies.reserve(originals.size());
     for (SceneObject* original : originals)
         copies.push_back(CloneTree(world, *original, nullptr, remap, pairs));
+    CopyContext::SortRemap(remap);
     CopyContext ctx{&remap};
     for (const Pair& p : pairs) CopyFields(*p.copy, *p.source, ctx);
     world.EndBatch();
