@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ClassField.h"
@@ -206,4 +208,137 @@ TEST_F(FrameLoop, FrameTimeIsCappedAndScaled) {
     EXPECT_FLOAT_EQ(world.GetClock().unscaledDeltaTime, 0.1f);
     EXPECT_FLOAT_EQ(world.GetClock().deltaTime, 0.05f);
     EXPECT_EQ(world.GetClock().frameCount, 1);
+}
+
+namespace {
+
+// An updater that can be left out of the update pass (SetUpdateIdle); in its update it notes
+// itself and then idles or wakes the others its script gives for the frame.
+struct Sleeper : Component {
+    size_t id = 0;
+    std::vector<size_t>* updated = nullptr;
+    std::vector<Sleeper*>* all = nullptr;
+    const std::vector<bool>* alive = nullptr;  // destroyed ones are left alone
+    // Per frame of the test: (the other's index, idle) pairs to apply in this update.
+    std::vector<std::vector<std::pair<size_t, bool>>> script;
+    int frame = -1;  // no script before the test's first frame
+    void OnUpdate() override {
+        updated->push_back(id);
+        if (frame < 0) return;
+        for (auto [other, idle] : script[static_cast<size_t>(frame)])
+            if ((*alive)[other]) (*all)[other]->Idle(idle);
+    }
+    void Idle(bool idle) { SetUpdateIdle(idle); }
+    bool IsIdle() const { return UpdateIdle(); }
+};
+
+}  // namespace
+
+// Updaters idled and woken from other updaters' updates (before and after their own turn) and
+// between frames, with some destroyed: each frame updates exactly those a pass in creation order
+// finds awake at their turn, as if the idle ones had stayed in the pass and done nothing.
+TEST_F(FrameLoop, IdleUpdatersPutBackAreUpdatedExactlyWhenTheyWouldHaveBeen) {
+    constexpr size_t kCount = 10;
+    constexpr int kFrames = 120;
+    std::mt19937 random(20);
+    std::vector<size_t> updated;
+    std::vector<Sleeper*> sleepers;
+    std::vector<bool> idle(kCount, false), alive(kCount, true);
+    for (size_t i = 0; i < kCount; ++i) {
+        auto* s = world.CreateObject("s" + std::to_string(i))->AddComponent<Sleeper>();
+        s->id = i;
+        s->updated = &updated;
+        s->all = &sleepers;
+        s->alive = &alive;
+        for (int f = 0; f < kFrames; ++f) {
+            std::vector<std::pair<size_t, bool>> acts;
+            while (random() % 3 == 0) acts.emplace_back(random() % kCount, random() % 2 == 0);
+            s->script.push_back(acts);
+        }
+        sleepers.push_back(s);
+    }
+    world.Step(1 / 60.f);  // everyone starts (and updates once)
+    for (int f = 0; f < kFrames; ++f) {
+        // Between frames: one idled or woken; now and then one destroyed (never the first),
+        const size_t k = random() % kCount, gone = random() % kCount;
+        if (alive[k]) {
+            idle[k] = random() % 2 == 0;
+            sleepers[k]->Idle(idle[k]);
+        }
+        // which still updates in this frame: destruction takes effect at the frame's end.
+        const bool destroying = f % 17 == 16 && gone != 0 && alive[gone];
+        if (destroying) Destroy(&sleepers[gone]->Object());
+        // The model: a pass in creation order, each script applied as its updater runs.
+        std::vector<size_t> expected;
+        for (size_t i = 0; i < kCount; ++i) {
+            if (!alive[i] || idle[i]) continue;
+            expected.push_back(i);
+            for (auto [other, toIdle] : sleepers[i]->script[static_cast<size_t>(f)])
+                if (alive[other]) idle[other] = toIdle;
+        }
+        for (size_t i = 0; i < kCount; ++i)
+            if (alive[i]) sleepers[i]->frame = f;
+        updated.clear();
+        world.Step(1 / 60.f);
+        ASSERT_EQ(updated, expected) << "frame " << f;
+        if (destroying) alive[gone] = false;
+        for (size_t i = 0; i < kCount; ++i) {
+            if (!alive[i]) continue;
+            EXPECT_EQ(sleepers[i]->IsIdle(), idle[i]) << "sleeper " << i;
+        }
+    }
+}
+
+// The cases of the pass put plainly: four updaters, some idled before the frame, scripts that
+// idle and wake during it; the updates of that frame and of the next.
+TEST_F(FrameLoop, IdleUpdatersWokenDuringThePassRunInItOnlyWhenTheirTurnIsStillToCome) {
+    struct Case {
+        const char* what;
+        std::vector<size_t> idleBefore;
+        std::vector<std::vector<std::pair<size_t, bool>>> scripts;  // per updater
+        std::vector<size_t> frame, next;
+    };
+    const std::vector<Case> cases{
+        {"woken by an older one", {1}, {{{1, false}}, {}, {}, {}}, {0, 1, 2, 3}, {0, 1, 2, 3}},
+        {"woken by a younger one", {1}, {{}, {}, {{1, false}}, {}}, {0, 2, 3}, {0, 1, 2, 3}},
+        {"idled by an older one", {}, {{{2, true}}, {}, {}, {}}, {0, 1, 3}, {0, 1, 3}},
+        {"idled by a younger one", {}, {{}, {}, {{1, true}}, {}}, {0, 1, 2, 3}, {0, 2, 3}},
+        {"idling and waking itself", {2}, {{}, {{1, true}, {1, false}}, {}, {}}, {0, 1, 3}, {0, 1, 3}},
+        {"idling itself, waking an older idle one",
+         {0, 2},
+         {{}, {{1, true}, {0, false}}, {}, {}},
+         {1, 3},
+         {0, 3}},
+        {"woken twice, idled between",
+         {3},
+         {{{3, false}}, {{3, true}}, {{3, false}}, {}},
+         {0, 1, 2, 3},
+         {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        std::vector<size_t> updated;
+        std::vector<Sleeper*> sleepers;
+        std::vector<bool> alive(c.scripts.size(), true);
+        for (size_t i = 0; i < c.scripts.size(); ++i) {
+            auto* s = w.CreateObject("s" + std::to_string(i))->AddComponent<Sleeper>();
+            s->id = i;
+            s->updated = &updated;
+            s->all = &sleepers;
+            s->alive = &alive;
+            s->script = {c.scripts[i], {}};
+            sleepers.push_back(s);
+        }
+        w.Step(1 / 60.f);
+        for (size_t i : c.idleBefore) sleepers[i]->Idle(true);
+        for (Sleeper* s : sleepers) s->frame = 0;
+        updated.clear();
+        w.Step(1 / 60.f);
+        EXPECT_EQ(updated, c.frame);
+        for (Sleeper* s : sleepers) s->frame = 1;
+        updated.clear();
+        w.Step(1 / 60.f);
+        EXPECT_EQ(updated, c.next);
+    }
 }

@@ -35,6 +35,13 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::SetUpdateIdle(bool idle) {
+    if (updateIdle_ == idle) return;
+    updateIdle_ = idle;
+    // Before the component is registered (on attach) only the flag is set.
+    if (order_ != 0) GetWorld().UpdateIdleChanged(this);
+}
+
 bool Component::DestroyRequested() const {
     return destroyRequested_ || object_->DestroyRequested();
 }

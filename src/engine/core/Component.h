@@ -106,6 +106,15 @@ class Component {
     /// Calls `fn` after `delay` seconds of scaled time, unless the component is destroyed first.
     void InvokeLater(std::function<void()> fn, float delay);
 
+  protected:
+    /// For a component whose OnUpdate has nothing to do for a while (a graphic that is not
+    /// fading): while idle it is left out of the frame's update pass, and SetUpdateIdle(false)
+    /// puts it back at its place in creation order, so it is updated exactly when it would have
+    /// been (in this very pass when asked before its turn). Only for an OnUpdate that does nothing
+    /// at all while idle.
+    void SetUpdateIdle(bool idle);
+    bool UpdateIdle() const { return updateIdle_; }
+
   private:
     friend class SceneObject;
     friend class World;
@@ -125,6 +134,7 @@ class Component {
     bool started_ = false;
     bool pendingStart_ = false;
     bool wantsUpdate_ = false;
+    bool updateIdle_ = false;  // left out of the update pass (SetUpdateIdle)
     bool destroyRequested_ = false;
     bool inBatch_ = false;
     bool hookIgnored_ = false;  // set by a base pointer hook (see EventSystem)

@@ -151,7 +151,7 @@ void World::RegisterComponent(Component* c) {
     c->indexAll_ = components_.size();
     components_.push_back(c);
     ++componentGeneration_;
-    if (c->wantsUpdate_) {
+    if (c->wantsUpdate_ && !c->updateIdle_) {
         c->indexUpdate_ = updaters_.size();
         updaters_.push_back(c);
     }
@@ -432,12 +432,50 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates() {
-    const size_t n = updaters_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = updaters_[i];
+    // Components made during the pass wait for the next one; an idle updater put back during the
+    // pass moves the cursor and the end (UpdateIdleChanged), so the pass runs as if it had stayed.
+    inUpdatePass_ = true;
+    updatePassOrder_ = nextComponentOrder_;
+    updateRunning_ = 0;
+    for (updateCursor_ = 0, updateEnd_ = updaters_.size(); updateCursor_ < updateEnd_; ++updateCursor_) {
+        Component* c = updaters_[updateCursor_];
         if (!c || !c->started_ || !c->enabled_ || c->destroyRequested_ || !c->object_->activeInHierarchy_)
             continue;
+        updateRunning_ = c->order_;
         GuardHook(c, "OnUpdate", [c] { c->OnUpdate(); });
+    }
+    inUpdatePass_ = false;
+}
+
+void World::UpdateIdleChanged(Component* c) {
+    const bool listed = c->indexUpdate_ < updaters_.size() && updaters_[c->indexUpdate_] == c;
+    if (c->updateIdle_) {
+        if (!listed) return;
+        // The gap closes at the end of the frame, as a destroyed updater's does.
+        updaters_[c->indexUpdate_] = nullptr;
+        c->indexUpdate_ = SIZE_MAX;
+        needsCompact_ = true;
+        return;
+    }
+    if (listed || !c->wantsUpdate_ || tearingDown_ || c->object_->isTemplate_) return;
+    // Back before the first younger updater, where creation order put it; during the pass, one
+    // whose turn is over (no younger than the updater running, which may have left its own place
+    // empty by idling) goes no later than the running one's place.
+    size_t at = 0;
+    while (at < updaters_.size() && !(updaters_[at] && updaters_[at]->order_ > c->order_)) ++at;
+    const bool turnOver = inUpdatePass_ && c->order_ <= updateRunning_;
+    if (turnOver) at = std::min(at, updateCursor_);
+    updaters_.insert(updaters_.begin() + static_cast<std::ptrdiff_t>(at), c);
+    for (size_t i = at; i < updaters_.size(); ++i)
+        if (updaters_[i]) updaters_[i]->indexUpdate_ = i;
+    if (!inUpdatePass_) return;
+    if (turnOver) {
+        // Before the updater now running: its turn in this pass is over, the rest moved along.
+        ++updateCursor_;
+        ++updateEnd_;
+    } else if (c->order_ < updatePassOrder_) {
+        // Still to come in this pass (older than the pass, so it would have been in it).
+        ++updateEnd_;
     }
 }
 

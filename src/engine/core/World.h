@@ -224,6 +224,8 @@ class World {
         }
         return cache.items;
     }
+    /// Takes an updater out of the update pass or puts it back in order (Component::SetUpdateIdle).
+    void UpdateIdleChanged(Component* c);
     /// Takes a component that is leaving the world out of the lookup lists.
     void ForgetInLookups(Component* c);
     /// The world's number of a component's C++ type (numbered as first met).
@@ -273,7 +275,12 @@ class World {
     std::vector<SceneObject*> objects_;    // scene objects (owned), creation order
     std::vector<SceneObject*> templates_;  // template objects (owned)
     std::vector<Component*> components_;   // scene components, creation order
-    std::vector<Component*> updaters_;     // those that override OnUpdate
+    std::vector<Component*> updaters_;     // those that override OnUpdate and are not idle
+    // The update pass in progress: its place in updaters_, its end, and the creation order from
+    // which components were made during the pass (UpdateIdleChanged keeps the pass in step).
+    size_t updateCursor_ = 0, updateEnd_ = 0;
+    uint64_t updatePassOrder_ = 0, updateRunning_ = 0;  // and the running updater's creation order
+    bool inUpdatePass_ = false;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> batchCreated_;
     std::vector<Ref<SceneObject>> destroyObjects_;

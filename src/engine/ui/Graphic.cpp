@@ -5,6 +5,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -31,15 +33,32 @@ void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale,
     fadeElapsed_ = 0;
     fadeRealTime_ = ignoreTimeScale;
     fading_ = true;
+    SetUpdateIdle(false);
+}
+
+bool Graphic::IdlesWhileNotFading() const {
+    // Only where OnUpdate is this one (a type deriving from these could add to it).
+    return typeid(*this) == typeid(Image) || typeid(*this) == typeid(Text);
+}
+
+void Graphic::OnAttach() {
+    if (IdlesWhileNotFading()) SetUpdateIdle(true);
 }
 
 void Graphic::OnUpdate() {
-    if (!fading_) return;
+    if (!fading_) {
+        // A fade cut short (a zero duration) leaves nothing to do until the next one.
+        if (IdlesWhileNotFading()) SetUpdateIdle(true);
+        return;
+    }
     World::Current().KeepAnimating();
     fadeElapsed_ += fadeRealTime_ ? Time::UnscaledDeltaTime() : Time::DeltaTime();
     const float t = std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f);
     tint_ = Color::Lerp(fadeFrom_, fadeTo_, t);
-    if (t >= 1) fading_ = false;
+    if (t >= 1) {
+        fading_ = false;
+        if (IdlesWhileNotFading()) SetUpdateIdle(true);
+    }
 }
 
 void Graphic::Reflect(Reflector& r) {

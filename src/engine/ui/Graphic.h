@@ -19,6 +19,8 @@ class Graphic : public Component {
     bool raycastTarget = true;
 
     void Reflect(Reflector& r) override;
+    /// Images and texts start out of the update pass: their update only advances a fade.
+    void OnAttach() override;
     void OnUpdate() override;
 
     /// The render colour multiplying `color` (white unless faded or tinted).
@@ -36,6 +38,8 @@ class Graphic : public Component {
     bool Fading() const { return fading_; }
 
   private:
+    bool IdlesWhileNotFading() const;
+
     Color tint_ = Color::White();
     Color fadeFrom_, fadeTo_;
     float fadeDuration_ = 0, fadeElapsed_ = 0;
