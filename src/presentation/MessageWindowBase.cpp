@@ -31,8 +31,20 @@ void MessageWindowBase::OnCreate() {
 void MessageWindowBase::OnUpdate() {
     CanvasGroup* group = m_group.Get();
     if (!group) return;
-    const RectXformMover* mover = GetComponent<RectXformMover>();
+    const RectXformMover* mover = Mover();
     group->interactable = m_restInteractable && !(mover && mover->IsMoving());
+}
+
+const RectXformMover* MessageWindowBase::Mover() {
+    const RectXformMover* held = m_mover.Get();
+    if (!m_moverLooked || m_moverVersion != Object().ComponentsVersion() ||
+        (held && held->DestroyRequested())) {
+        m_mover = Ref<RectXformMover>(GetComponent<RectXformMover>());
+        m_moverVersion = Object().ComponentsVersion();
+        m_moverLooked = true;
+        held = m_mover.Get();
+    }
+    return held;
 }
 
 void MessageWindowBase::ShowMessage(const AssetRef<Sprite>& sprite, const std::string& message,

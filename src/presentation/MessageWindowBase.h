@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "presentation/RectXformMover.h"
 
 class MessageWindowBase : public engine::Component {
   public:
@@ -52,7 +53,14 @@ class MessageWindowBase : public engine::Component {
     void ShowGoalImage(const engine::AssetRef<engine::Sprite>& icon = nullptr);
 
   private:
+    /// The object's mover (GetComponent's answer, looked up again only after the object's
+    /// components change or the one held is being destroyed).
+    const RectXformMover* Mover();
+
     engine::Ref<engine::CanvasGroup> m_group;
+    engine::Ref<RectXformMover> m_mover;
+    uint64_t m_moverVersion = 0;
+    bool m_moverLooked = false;
     /// The group's own interactable setting, given back whenever the window is at rest.
     bool m_restInteractable = true;
 };

@@ -91,6 +91,23 @@ TEST(Particles, BurstsRateStopAndPlayFromTheStart) {
     EXPECT_LT(ps->ColorOf(p).a, 1);
 }
 
+// A system at rest (nothing playing, nothing alive) sits out the frame's updates; particles
+// emitted into it, from outside any frame, age and die as they would in a playing one.
+TEST(Particles, ASystemAtRestSimulatesAgainOnceItEmits) {
+    World world;
+    auto* ps = world.CreateObject("fx")->AddComponent<ParticleSystem>();
+    ps->Stop(true);
+    ps->startLifetime = 0.4f;
+    world.StepFrames(3, kDt);
+    ASSERT_FALSE(ps->IsAlive());
+    ps->Emit(3);
+    world.Step(kDt);
+    ASSERT_EQ(ps->ParticleCount(), 3u);
+    EXPECT_FLOAT_EQ(ps->Particles()[0].age, kDt);
+    world.StepFrames(24, kDt);  // 0.417 s
+    EXPECT_EQ(ps->ParticleCount(), 0u);
+}
+
 TEST(Particles, TheSameSeedGivesTheSameEffectAndTheGameRandomIsUntouched) {
     auto run = [] {
         World world;

@@ -70,3 +70,38 @@ TEST(WindowControls, AGroupTheSceneTurnedOffStaysOffAtRest) {
     w.button->Press();
     EXPECT_EQ(w.clicks, 0);
 }
+
+// The window follows the mover its object has now (the first one not being destroyed): a mover
+// added later and one destroyed are both seen from the next frame on.
+TEST(WindowControls, FollowTheMoverTheWindowHasNow) {
+    Window w;
+    SceneObject& root = w.mover->Object();
+    auto addSliding = [&root] {
+        RectXformMover* mover = root.AddComponent<RectXformMover>();
+        mover->startPosition = {0, -1000, 0};
+        mover->endPosition = {0, 1000, 0};
+        mover->timeToMove = 0.5f;
+        mover->MoveOn();
+        return mover;
+    };
+    RectXformMover* second = addSliding();
+    w.Frames(1);
+    w.button->Press();
+    EXPECT_EQ(w.clicks, 1);  // the first mover, at rest, is the window's
+
+    Destroy(w.mover);
+    w.Frames(1);
+    ASSERT_TRUE(second->IsMoving());
+    w.button->Press();
+    EXPECT_EQ(w.clicks, 1);  // now the second one, sliding
+
+    Destroy(second);
+    w.Frames(1);
+    w.button->Press();
+    EXPECT_EQ(w.clicks, 2);  // no mover at all
+
+    addSliding();
+    w.Frames(1);
+    w.button->Press();
+    EXPECT_EQ(w.clicks, 2);  // a mover added later, sliding
+}

@@ -107,6 +107,7 @@ Component* SceneObject::AddComponentInstance(std::unique_ptr<Component> componen
     raw->kind_ = world_->KindOf(typeid(*raw));
     if (type && type->wantsUpdate) raw->wantsUpdate_ = true;
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     raw->OnAttach();
     if (!isTemplate_) world_->RegisterComponent(raw);
     return raw;

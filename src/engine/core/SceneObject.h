@@ -151,6 +151,9 @@ class SceneObject {
     bool SurvivesLoads() const;
     /// Destroy() was asked for (the object goes at the end of the frame).
     bool DestroyRequested() const { return destroyRequested_; }
+    /// Changes whenever a component is added to this object or leaves it: an answer of
+    /// GetComponent holds while this stays the same and the component found is not being destroyed.
+    uint64_t ComponentsVersion() const { return componentsVersion_; }
 
   private:
     friend class World;
@@ -181,6 +184,7 @@ class SceneObject {
     bool isTemplate_ = false;
     bool surviveLoads_ = false;
     bool destroyRequested_ = false;
+    uint64_t componentsVersion_ = 0;
     Vec3 localPosition_;
     Vec3 localScale_{1, 1, 1};
     SceneObject* parent_ = nullptr;

@@ -46,6 +46,10 @@ void ParticleSystem::Reflect(Reflector& r) {
     r.Method("Clear", &ParticleSystem::Clear);
 }
 
+void ParticleSystem::OnAttach() {
+    if (IdlesWhileDead()) SetUpdateIdle(true);
+}
+
 void ParticleSystem::OnCreate() {
     auto warn = [&](const char* field, const std::string& value, int limit) {
         Log::Warning("ParticleSystem on '" + Object().Name() + "': '" + field + "' " + value +
@@ -77,6 +81,7 @@ float ParticleSystem::Vary(float value) {
 void ParticleSystem::Play() {
     if (playing_) return;
     playing_ = true;
+    SetUpdateIdle(false);
     time_ = 0;
     emitCarry_ = 0;
     burstDone_.assign(bursts.size(), false);
@@ -120,11 +125,15 @@ void ParticleSystem::Emit(int count) {
         }
         particles_.push_back(p);
     }
+    if (!particles_.empty()) SetUpdateIdle(false);
 }
 
 void ParticleSystem::OnUpdate() {
     Simulate(useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
-    if (IsAlive()) World::Current().KeepAnimating();
+    if (IsAlive())
+        World::Current().KeepAnimating();
+    else if (IdlesWhileDead())
+        SetUpdateIdle(true);  // nothing to simulate until it plays or emits again
 }
 
 void ParticleSystem::Simulate(float dt) {

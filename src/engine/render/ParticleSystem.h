@@ -11,6 +11,7 @@
 // generator, so effects never change the game's random sequence.
 
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -78,6 +79,8 @@ class ParticleSystem : public Component {
     int seed = 0;
 
     void Reflect(Reflector& r) override;
+    /// Starts out of the frame's update pass: its update does nothing until it plays or emits.
+    void OnAttach() override;
     void OnCreate() override;
     void OnUpdate() override;
 
@@ -103,6 +106,9 @@ class ParticleSystem : public Component {
     float SizeOf(const Particle& p) const;
 
   private:
+    /// Whether the update pass may leave this system out while it is not alive (only where
+    /// OnUpdate is this one).
+    bool IdlesWhileDead() const { return typeid(*this) == typeid(ParticleSystem); }
     float Next01();
     float Vary(float value);
 
