@@ -1,6 +1,6 @@
-// The start-up banner covers no control: while it shows, the game's screens make room for its
-// strip, so a mission's PLAY button and a level's boosters take a press even at their lowest
-// edge; once it has gone the screens have the whole height again.
+// The start-up banner covers no control: from its request on, the game's screens make room for
+// its strip, so a mission's PLAY button and a level's boosters take a press even at their lowest
+// edge and its arrival moves no control; once it has gone the screens have the whole height again.
 
 #include "FlowPlayer.h"
 #include "game/Booster.h"
@@ -15,6 +15,18 @@ std::pair<float, float> Rows(flow::Player& p, const std::string& name) {
 }
 
 }  // namespace
+
+// A player aiming at PLAY while the banner loads hits it: the menu has made room for the strip
+// before the banner arrives.
+TEST(FlowBanner, TheBannersArrivalMovesNoControl) {
+    flow::Player p;
+    p.StartToMainMenu();
+    ASSERT_EQ(p.world.FindObject("HouseBanner"), nullptr) << "the banner came before the menu showed";
+    const auto before = Rows(p, "PlayButton");
+    ASSERT_TRUE(p.WaitFor([&] { return p.world.FindObject("HouseBanner") != nullptr; }, 3));
+    EXPECT_EQ(Rows(p, "PlayButton"), before);
+    EXPECT_GE(before.first, Rows(p, "HouseBanner").second);
+}
 
 TEST(FlowBanner, WhileTheBannerShowsEveryControlSitsAboveItAndTakesPressesAtItsEdge) {
     flow::Player p;

@@ -67,6 +67,7 @@ class HouseBanner : public BannerView, public std::enable_shared_from_this<House
         if (state_ != State::Idle) return;
         if (UnitId().empty()) return;  // no fill without a unit
         state_ = State::Loading;
+        Reserve();
         std::weak_ptr<HouseBanner> weak = shared_from_this();
         service_.GetWorld().InvokeLater(
             nullptr,
@@ -98,26 +99,29 @@ class HouseBanner : public BannerView, public std::enable_shared_from_this<House
         AddLabel(world, strip, "Caption", service_.Config().bannerText, 48, {0, 0}, {1, 1}, {0, 0}, {-40, 0});
         AddLabel(world, strip, "Badge", "Ad", 28, {0, 1}, {0, 1}, {36, -24}, {64, 40});
         strip_ = Ref<SceneObject>(strip);
-        // The game's canvases make room for the strip, so it covers none of their controls.
+    }
+    // The game's canvases make room for the strip from the request on, so it covers none of their
+    // controls and its arrival moves none of them under the player's finger.
+    void Reserve() {
+        const Vec2 anchor = AnchorOf(Position());
+        if (anchor.y != 0 && anchor.y != 1) return;
         const float height = Size().height * HouseAdService::kUnitsPerPoint;
-        if (anchor.y == 0) Canvas::ReserveStrips(height, 0);
-        if (anchor.y == 1) Canvas::ReserveStrips(0, height);
-        reserved_ = anchor.y == 0 || anchor.y == 1;
+        Canvas::ReserveStrips(anchor.y == 0 ? height : 0, anchor.y == 1 ? height : 0);
+        reservedIn_ = Ref<SceneObject>(service_.CanvasObject());
     }
     void RemoveStrip() {
-        // The strip alive means its world is too: give the reserved strip back there.
-        if (SceneObject* strip = strip_.Get()) {
-            if (reserved_ && World::CurrentOrNull() == &strip->GetWorld()) Canvas::ReserveStrips(0, 0);
-            engine::Destroy(strip);
-        }
+        // The adverts' canvas alive means its world is too: give the reserved strip back there.
+        if (SceneObject* canvas = reservedIn_.Get(); canvas && World::CurrentOrNull() == &canvas->GetWorld())
+            Canvas::ReserveStrips(0, 0);
+        reservedIn_ = nullptr;
+        if (SceneObject* strip = strip_.Get()) engine::Destroy(strip);
         strip_ = nullptr;
-        reserved_ = false;
     }
 
     HouseAdService& service_;
     State state_ = State::Idle;
     Ref<SceneObject> strip_;
-    bool reserved_ = false;
+    Ref<SceneObject> reservedIn_;  // the adverts' canvas while the strip is reserved
 };
 
 class HouseInterstitial : public InterstitialAd {
