@@ -583,3 +583,30 @@ TEST(PrefsBatch, ADataFolderChangedInsideABatchGetsWhatWasSetBeforeTheChange) {
     }
     EXPECT_EQ(second.Read("prefs.json"), "{\"Level\":2}\n");
 }
+
+TEST(PrefsBatch, ABatchEndedWhileAnotherWorldIsCurrentWritesAndWarnsInItsOwnWorld) {
+    TempFolder firstData, secondData;
+    firstData.Write("file", "x");
+    World first;
+    first.Logs().SetEcho(false);
+    World second;
+    second.Logs().SetEcho(false);
+    Files::SetDataFolder(second, secondData.Path());
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable);
+        // The second round's folder cannot be made: a file stands in the way.
+        Files::SetDataFolder(first, writable ? firstData.Path() : firstData / "file/data");
+        first.MakeCurrent();
+        {
+            Prefs::Batch batch;
+            Prefs::SetInt("HiScore", writable ? 3 : 4);
+            second.MakeCurrent();
+        }
+        EXPECT_EQ(World::CurrentOrNull(), &second);
+        EXPECT_FALSE(Prefs::HasKey("HiScore"));
+        EXPECT_EQ(secondData.Read("prefs.json"), "");
+        EXPECT_EQ(Warnings(first), writable ? 0 : 1);
+        EXPECT_EQ(Warnings(second), 0);
+    }
+    EXPECT_EQ(firstData.Read("prefs.json"), "{\"HiScore\":3}\n");
+}

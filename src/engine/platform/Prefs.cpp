@@ -176,6 +176,9 @@ Prefs::Batch::Batch() : world_(&World::Current()) {
 Prefs::Batch::~Batch() {
     PrefsState& state = StateOf(*world_);
     if (--state.batchDepth > 0 || !state.pending) return;
+    // The write checks the folder's lock and logs through the current world: the batch's own.
+    World* current = World::CurrentOrNull();
+    if (current != world_) world_->MakeCurrent();
     try {
         Save(state);
     } catch (const std::exception& e) {
@@ -183,6 +186,7 @@ Prefs::Batch::~Batch() {
         Log::Warning(std::string("PREFS: stored settings not saved (") + e.what() +
                      "); playing on, the values are kept until the game ends");
     }
+    if (current && current != world_) current->MakeCurrent();
 }
 
 std::map<std::string, int> Prefs::All() {
