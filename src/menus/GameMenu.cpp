@@ -7,12 +7,15 @@
 namespace LevelManagement {
 
 void GameMenu::OnStart() {
-    _started = true;
-    Object().SetActive(false);
+    // A first activation that was no opening (an opening has hidden it already, in its frame).
+    if (!_hidden) Object().SetActive(false);
+    _hidden = true;
 }
 
 void GameMenu::OnOpened() {
-    if (_started) Object().SetActive(false);
+    // Hidden at once, the first opening too: the frame that opens it is drawn before any OnStart.
+    _hidden = true;
+    Object().SetActive(false);
 }
 
 void GameMenu::Reflect(engine::Reflector& r) {

@@ -9,9 +9,9 @@ namespace LevelManagement {
 
 class GameMenu : public Menu<GameMenu> {
   public:
-    /// On first activation: hides its own object.
+    /// On first activation: hides its own object, unless an opening has hidden it already.
     void OnStart() override;
-    /// Every later opening hides it again (the first one is hidden by OnStart).
+    /// Every opening hides it at once, the first one too.
     void OnOpened() override;
     void Reflect(engine::Reflector& r) override;
 
@@ -23,7 +23,7 @@ class GameMenu : public Menu<GameMenu> {
     void OnBackKey() override { OnPausePressed(); }
 
   private:
-    bool _started = false;
+    bool _hidden = false;  // hidden once, by an opening or the first activation
 };
 
 }  // namespace LevelManagement

@@ -222,6 +222,33 @@ TEST(Screens, TheGameMenuHidesOnItsFirstOpeningAndPauseAndResumeComeBackToIt) {
     EXPECT_EQ(game.VisibleMenus(), Names{"GameMenu"});
 }
 
+// The frame that opens the in-game menu is drawn before any first activation runs, so its first
+// opening hides it at once, as every later one does; a show (Aparece) after it is not undone by
+// that first activation.
+TEST(Screens, TheGameMenuIsHiddenInTheFrameOfItsFirstOpening) {
+    struct Case {
+        const char* name;
+        bool showAfterOpening;
+        Names visibleAfterAFrame;
+    };
+    const Case cases[] = {
+        {"opened", false, {}},
+        {"opened and shown in one frame", true, {"GameMenu"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuGame game;
+        game.MakeManager();
+        game.world.Step(kFrame);
+        GameMenu::Open();
+        EXPECT_EQ(game.VisibleMenus(), Names{});  // as the frame is drawn
+        if (c.showAfterOpening) GameMenu::Instance()->Aparece();
+        game.world.Step(kFrame);
+        EXPECT_EQ(game.VisibleMenus(), c.visibleAfterAFrame);
+        EXPECT_EQ(game.StackNames(), (Names{"MainMenu", "GameMenu"}));
+    }
+}
+
 TEST(Screens, ThePausePanelResumesWithoutPoppingAMenuThatIsNotThePauseMenu) {
     struct Case {
         const char* name;
