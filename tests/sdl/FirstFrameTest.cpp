@@ -1,9 +1,12 @@
 // The game played headless frame by frame as the window shows it, watched for pictures a player
-// sees for one frame only (FrameWatch): the boot through the menus into a level, a game the bot
-// plays to its result window, and the way back.
+// sees for one frame only (FrameWatch): the boot through the menus into Level1 and a bot game to
+// its result window and the level again; the other menus and 13 mission cards; a level from the
+// grid paused, restarted and left; the sample mission won; and a bot game of every level with its
+// tips and boosters.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "board/Board.h"
@@ -13,6 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/GameManager.h"
 #include "game/Match3Types.h"
+#include "sample/Objective.h"
 #include "sdl/FrameWatch.h"
 #include "tools/BoardWatch.h"
 #include "tools/Bot.h"
@@ -32,6 +36,21 @@ std::string Lines(const std::vector<std::string>& lines) {
     std::string out;
     for (const auto& line : lines) out += line + "\n";
     return out;
+}
+
+// From a game's end: after a win the interstitial advert, if any (a level loaded alone has no
+// advert manager), covers the window and is closed; then the window's button plays the level
+// again and its start window shows.
+void PlayAgainFromTheResult(frame_watch::FrameWatch& watch, World& world) {
+    const bool won = world.FindObjectOfType<GameManager>()->IsWinner();
+    if (won && watch.StepUntil([&] { return world.FindObject("HouseInterstitialClose") != nullptr; }, 3)) {
+        watch.StepSeconds(0.5f);
+        ASSERT_TRUE(watch.Tap("HouseInterstitialClose"));
+    }
+    watch.StepSeconds(3);
+    ASSERT_TRUE(watch.Tap(won ? "OkButton" : "StartButton"));
+    ASSERT_TRUE(watch.StepUntil([&] { return world.FindObject("StartButton") != nullptr; }, 5));
+    watch.StepSeconds(2);
 }
 
 }  // namespace
@@ -66,7 +85,7 @@ TEST(FirstFrame, TheMenusIntoALevelAndAGameToItsEnd) {
             return bot.Done();
         },
         600));
-    watch.StepSeconds(4);
+    PlayAgainFromTheResult(watch, world);
     EXPECT_TRUE(watch.Findings().empty()) << Lines(watch.Findings());
 }
 
@@ -99,16 +118,59 @@ TEST(FirstFrame, TheOtherMenus) {
     EXPECT_TRUE(watch.Findings().empty()) << Lines(watch.Findings());
 }
 
+TEST(FirstFrame, ALevelFromTheGridRestartedAndLeftForTheGrid) {
+    test::TestWorld test(Options());
+    World& world = test.GetWorld();
+    frame_watch::FrameWatch watch(test);
+    auto scene = [](const char* name) { return [name] { return SceneManager::ActiveSceneName() == name; }; };
+    auto settled = [&] {
+        Board* board = world.FindObjectOfType<Board>();
+        return board && BoardWatch::HasPieces(*board) && BoardWatch::IsIdle(*board);
+    };
+    ASSERT_TRUE(test.LoadScene(0));
+    watch.StepSeconds(0.5f);
+    ASSERT_TRUE(watch.Tap("TapArea"));
+    ASSERT_TRUE(watch.StepUntil(scene("MainMenu"), 5));
+    watch.StepSeconds(1);
+    ASSERT_TRUE(watch.Tap("LevelsButton"));
+    ASSERT_TRUE(watch.StepUntil(scene("Menu"), 5));
+    watch.StepSeconds(1);
+    ASSERT_TRUE(watch.Tap("Cell1"));
+    ASSERT_TRUE(watch.StepUntil(scene("Level1"), 5));
+    watch.StepSeconds(1.5f);
+    ASSERT_TRUE(watch.Tap("StartButton"));
+    ASSERT_TRUE(watch.StepUntil(settled, 10));
+    ASSERT_TRUE(watch.Tap("PauseButton"));
+    watch.StepSeconds(0.5f);
+    ASSERT_TRUE(watch.Tap("Restart"));
+    watch.StepSeconds(1.5f);
+    ASSERT_TRUE(watch.Tap("StartButton"));
+    ASSERT_TRUE(watch.StepUntil(settled, 10));
+    ASSERT_TRUE(watch.Tap("PauseButton"));
+    watch.StepSeconds(0.5f);
+    ASSERT_TRUE(watch.Tap("Levels"));
+    ASSERT_TRUE(watch.StepUntil(scene("Menu"), 5));
+    watch.StepSeconds(1);
+    ASSERT_TRUE(watch.Tap("BackButton"));
+    ASSERT_TRUE(watch.StepUntil(scene("MainMenu"), 5));
+    watch.StepSeconds(2);
+    EXPECT_TRUE(watch.Findings().empty()) << Lines(watch.Findings());
+}
+
 class FirstFrameLevels : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(FirstFrameLevels, ABotGame) {
     test::TestWorld test(Options());
     World& world = test.GetWorld();
-    // First activations only: drawing every frame of twelve games takes minutes (the flows above
-    // draw theirs).
-    frame_watch::FrameWatch watch(test, false);
+    // First activations only, unless M3_FLASH_PICTURES is set: drawing every frame of twelve
+    // games takes about two minutes (the flows above draw theirs).
+    frame_watch::FrameWatch watch(test, std::getenv("M3_FLASH_PICTURES") != nullptr);
     ASSERT_TRUE(test.LoadScene(GetParam()));
     watch.StepSeconds(1);
+    for (int i = 0; i < 4 && world.FindObject("TipClose"); ++i) {  // each first-time tip, "Got it"
+        ASSERT_TRUE(watch.Tap("TipClose"));
+        watch.StepSeconds(0.5f);
+    }
     ASSERT_TRUE(watch.Tap("StartButton"));
     Board* board = world.FindObjectOfType<Board>();
     ASSERT_NE(board, nullptr);
@@ -129,9 +191,7 @@ TEST_P(FirstFrameLevels, ABotGame) {
             return bot.Done();
         },
         600));
-    watch.StepSeconds(5);
-    ASSERT_TRUE(watch.Tap("StartButton"));  // the result window's button plays the level again
-    watch.StepSeconds(3);
+    PlayAgainFromTheResult(watch, world);
     EXPECT_TRUE(watch.Findings().empty()) << Lines(watch.Findings());
 }
 
@@ -139,22 +199,36 @@ INSTANTIATE_TEST_SUITE_P(Shipped, FirstFrameLevels,
                          ::testing::Values("Level1", "Level2", "Level3", "Level4", "Level5", "Level6",
                                            "Level7", "Level8", "Level9", "Level10", "Level11", "Level12"));
 
-TEST(FirstFrame, TheSampleScenePausedAndWon) {
+TEST(FirstFrame, TheSampleMissionPausedWonAndLeft) {
     test::TestWorld test(Options());
     World& world = test.GetWorld();
     frame_watch::FrameWatch watch(test);
-    ASSERT_TRUE(test.LoadScene("Sample"));
+    auto scene = [](const char* name) { return [name] { return SceneManager::ActiveSceneName() == name; }; };
+    ASSERT_TRUE(test.LoadScene(0));
+    watch.StepSeconds(0.5f);
+    ASSERT_TRUE(watch.Tap("TapArea"));
+    ASSERT_TRUE(watch.StepUntil(scene("MainMenu"), 5));
     watch.StepSeconds(1);
+    ASSERT_TRUE(watch.Tap("PlayButton"));
+    watch.StepSeconds(0.5f);
+    ASSERT_TRUE(watch.Tap("Previous"));  // before the first mission comes the last: the sample
+    watch.StepSeconds(0.5f);
+    ASSERT_TRUE(watch.Tap("PlayButton"));
+    ASSERT_TRUE(watch.StepUntil(scene("Sample"), 5));
+    watch.StepSeconds(1.5f);
     ASSERT_TRUE(watch.Tap("PauseButton"));
     watch.StepSeconds(0.5f);
     ASSERT_TRUE(watch.Tap("Resume"));
     watch.StepSeconds(0.5f);
-    SceneObject* goal = world.FindObject("Goal");
-    ASSERT_NE(goal, nullptr);
-    const Vec2 at = *EventSystem::ScreenCenterOf(*goal);
-    EventSystem::Of(world).PointerDown(at);
-    watch.StepSeconds(4);
-    EventSystem::Of(world).PointerUp(at);
-    watch.StepSeconds(6);
+    auto* objective = world.FindObjectOfType<SampleGame::Objective>();
+    ASSERT_NE(objective, nullptr);
+    watch.TapAt(EventSystem::WorldToScreen(objective->Object().Position().XY()));
+    ASSERT_TRUE(watch.StepUntil([&] { return objective->IsComplete(); }, 5));
+    SceneObject* win = nullptr;
+    ASSERT_TRUE(watch.StepUntil([&] { return (win = world.FindObject("WinScreen")) != nullptr; }, 5));
+    watch.StepSeconds(1.5f);
+    ASSERT_TRUE(watch.Tap("MainMenuButton"));
+    ASSERT_TRUE(watch.StepUntil(scene("MainMenu"), 5));
+    watch.StepSeconds(2);
     EXPECT_TRUE(watch.Findings().empty()) << Lines(watch.Findings());
 }
