@@ -51,6 +51,10 @@ std::string Of(Color c) {
     return Num(c.r) + "," + Num(c.g) + "," + Num(c.b) + "," + Num(c.a);
 }
 
+std::string SpriteName(const AssetRef<Sprite>& sprite) {
+    return sprite ? sprite->name : "none";
+}
+
 // A clipped sprite wholly outside its clip area draws nothing (a piece dropping in from above).
 bool ClippedAway(const SpriteRenderer& sprite) {
     if (!sprite.Clipped()) return false;
@@ -80,12 +84,13 @@ void AddLook(const SceneObject& o, const std::string& path, std::vector<std::str
             }
             if (auto* text = dynamic_cast<const Text*>(c))
                 line += " text=\"" + text->text + "\" size=" + std::to_string(text->fontSize);
-            if (auto* image = dynamic_cast<const Image*>(c)) line += " fill=" + Num(image->fillAmount);
+            if (auto* image = dynamic_cast<const Image*>(c))
+                line += " sprite=" + SpriteName(image->sprite) + " fill=" + Num(image->fillAmount);
             out.push_back(line);
         } else if (auto* sprite = dynamic_cast<const SpriteRenderer*>(c)) {
             if (ClippedAway(*sprite)) continue;
-            out.push_back(path + " sprite colour=" + Of(sprite->color) + " position=" + Of(o.Position()) +
-                          " scale=" + Of(o.WorldScale()));
+            out.push_back(path + " sprite=" + SpriteName(sprite->sprite) + " colour=" + Of(sprite->color) +
+                          " position=" + Of(o.Position()) + " scale=" + Of(o.WorldScale()));
         } else if (auto* particles = dynamic_cast<const ParticleSystem*>(c)) {
             if (particles->ParticleCount() > 0)
                 out.push_back(path + " particles=" + std::to_string(particles->ParticleCount()) +
