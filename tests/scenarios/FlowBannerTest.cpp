@@ -1,6 +1,7 @@
 // The start-up banner covers no control: from its request on, the game's screens make room for
 // its strip, so a mission's PLAY button and a level's boosters take a press even at their lowest
-// edge and its arrival moves no control; once it has gone the screens have the whole height again.
+// edge and its arrival moves no control; once it has gone the level keeps its layout, and the
+// next screen has the whole height.
 
 #include "FlowPlayer.h"
 #include "game/Booster.h"
@@ -53,9 +54,17 @@ TEST(FlowBanner, WhileTheBannerShowsEveryControlSitsAboveItAndTakesPressesAtItsE
         EXPECT_EQ(Booster::ActiveBooster.Get().Get(), nullptr);
     }
 
-    // Ten seconds after start-up the banner goes and the level has the whole screen again.
+    // Ten seconds after start-up the banner goes; the level's controls stay where they are until
+    // the player leaves it, and the next screen has the whole height again.
+    const auto booster = Rows(p, "BoosterRemove");
     ASSERT_TRUE(p.WaitFor([&] { return p.world.FindObject("HouseBanner") == nullptr; }, 12));
     p.Wait(0.1f);
-    EXPECT_LT(Rows(p, "BoosterRemove").first, bannerTop);
+    EXPECT_EQ(Rows(p, "BoosterRemove"), booster);
+    p.Tap("PauseButton");
+    p.Tap("Levels");
+    ASSERT_TRUE(p.WaitForScene("Menu"));
+    engine::SceneObject* back = p.world.FindObject("BackButton");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Rect()->GetCanvas()->RootCanvas()->Area().y, 0);
     EXPECT_EQ(p.Problems(), "");
 }

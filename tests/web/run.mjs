@@ -40,9 +40,9 @@ async function enterNameAndPlay(page, name) {
 }
 
 // Where a named element is once it has stopped moving (two looks 200 ms apart agree), as a player
-// would tap it: the advert banner's arrival (1.5 s after the main menu shows) and its removal
-// (10 s after) make every canvas give room to its strip, which moves the buttons (the mission
-// selection's PLAY by 49 CSS pixels on a 390 x 844 page).
+// would tap it. The advert banner no longer moves the buttons (its strip is kept free from its
+// request until the scene load after it goes); this still guards a tap against any element that
+// is settling.
 async function restingPointOf(page, name, timeout = 10000) {
     const start = Date.now();
     let last = await pointOf(page, name, timeout);

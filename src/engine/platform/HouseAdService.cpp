@@ -1,6 +1,10 @@
 #include "engine/platform/HouseAdService.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "engine/core/SceneObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -57,17 +61,70 @@ Vec2 AnchorOf(AdPosition position) {
     return {0.5f, 0};
 }
 
+}  // namespace
+
+/// The strips (bottom, top; reference units of height) the game's canvases give room for. A
+/// holder (a banner from its request until it goes) holds its strip; within a scene the room only
+/// grows, and at each scene load it shrinks to what is still held.
+class HouseAdService::StripRoom : public std::enable_shared_from_this<StripRoom> {
+  public:
+    explicit StripRoom(World& world) : world_(world) {}
+
+    void Hold(const void* holder, Vec2 strip) {
+        held_[holder] = strip;
+        Reserve({std::max(room_.x, strip.x), std::max(room_.y, strip.y)});
+        if (subscribed_ || World::CurrentOrNull() != &world_) return;
+        subscribed_ = true;
+        std::weak_ptr<StripRoom> weak = shared_from_this();
+        SceneManager::SubscribeSceneLoaded(nullptr, [weak](const Scene&, LoadSceneMode) {
+            if (auto self = weak.lock()) self->SceneLoaded();
+        });
+    }
+    /// The strip stays reserved: the screen keeps its layout until the next scene load.
+    void LetGo(const void* holder) { held_.erase(holder); }
+
+  private:
+    void SceneLoaded() {
+        Vec2 still{0, 0};
+        for (const auto& [holder, strip] : held_)
+            still = {std::max(still.x, strip.x), std::max(still.y, strip.y)};
+        Reserve(still);
+    }
+    void Reserve(Vec2 room) {
+        // Only a change is passed on, so strips reserved by others are left alone.
+        if (room.x == room_.x && room.y == room_.y) return;
+        if (World::CurrentOrNull() != &world_) return;  // the reservation lives in the current world
+        room_ = room;
+        Canvas::ReserveStrips(room.x, room.y);
+    }
+
+    World& world_;
+    std::unordered_map<const void*, Vec2> held_;
+    Vec2 room_{0, 0};  // what this service has reserved
+    bool subscribed_ = false;
+};
+
+namespace {
+
 class HouseBanner : public BannerView, public std::enable_shared_from_this<HouseBanner> {
   public:
     HouseBanner(HouseAdService& service, std::string unitId, AdSize size, AdPosition position)
-        : BannerView(std::move(unitId), size, position), service_(service) {}
-    ~HouseBanner() override { RemoveStrip(); }
+        : BannerView(std::move(unitId), size, position), service_(service), strips_(service.Strips()) {}
+    ~HouseBanner() override {
+        RemoveStrip();
+        LetGoStrip();
+    }
 
     void LoadAd(const AdRequest&) override {
         if (state_ != State::Idle) return;
         if (UnitId().empty()) return;  // no fill without a unit
         state_ = State::Loading;
-        Reserve();
+        // The game's canvases make room for the strip from now on, so nothing moves when it
+        // arrives and it covers none of their controls.
+        const float height = Size().height * HouseAdService::kUnitsPerPoint;
+        const Vec2 anchor = AnchorOf(Position());
+        if (auto strips = strips_.lock(); strips && (anchor.y == 0 || anchor.y == 1))
+            strips->Hold(this, anchor.y == 0 ? Vec2{height, 0} : Vec2{0, height});
         std::weak_ptr<HouseBanner> weak = shared_from_this();
         service_.GetWorld().InvokeLater(
             nullptr,
@@ -79,6 +136,7 @@ class HouseBanner : public BannerView, public std::enable_shared_from_this<House
     void Destroy() override {
         state_ = State::Destroyed;
         RemoveStrip();
+        LetGoStrip();
     }
     bool IsLoaded() const override { return state_ == State::Loaded; }
     bool IsDestroyed() const override { return state_ == State::Destroyed; }
@@ -100,28 +158,19 @@ class HouseBanner : public BannerView, public std::enable_shared_from_this<House
         AddLabel(world, strip, "Badge", "Ad", 28, {0, 1}, {0, 1}, {36, -24}, {64, 40});
         strip_ = Ref<SceneObject>(strip);
     }
-    // The game's canvases make room for the strip from the request on, so it covers none of their
-    // controls and its arrival moves none of them under the player's finger.
-    void Reserve() {
-        const Vec2 anchor = AnchorOf(Position());
-        if (anchor.y != 0 && anchor.y != 1) return;
-        const float height = Size().height * HouseAdService::kUnitsPerPoint;
-        Canvas::ReserveStrips(anchor.y == 0 ? height : 0, anchor.y == 1 ? height : 0);
-        reservedIn_ = Ref<SceneObject>(service_.CanvasObject());
-    }
     void RemoveStrip() {
-        // The adverts' canvas alive means its world is too: give the reserved strip back there.
-        if (SceneObject* canvas = reservedIn_.Get(); canvas && World::CurrentOrNull() == &canvas->GetWorld())
-            Canvas::ReserveStrips(0, 0);
-        reservedIn_ = nullptr;
         if (SceneObject* strip = strip_.Get()) engine::Destroy(strip);
         strip_ = nullptr;
     }
+    /// Its room stays reserved until the next scene load.
+    void LetGoStrip() {
+        if (auto strips = strips_.lock()) strips->LetGo(this);
+    }
 
     HouseAdService& service_;
+    std::weak_ptr<HouseAdService::StripRoom> strips_;
     State state_ = State::Idle;
     Ref<SceneObject> strip_;
-    Ref<SceneObject> reservedIn_;  // the adverts' canvas while the strip is reserved
 };
 
 class HouseInterstitial : public InterstitialAd {
@@ -206,7 +255,8 @@ class HouseInterstitial : public InterstitialAd {
 
 }  // namespace
 
-HouseAdService::HouseAdService(World& world, AdConfig config) : AdService(std::move(config)), world_(world) {}
+HouseAdService::HouseAdService(World& world, AdConfig config)
+    : AdService(std::move(config)), world_(world), strips_(std::make_shared<StripRoom>(world)) {}
 
 void HouseAdService::Initialize(std::function<void(const AdInitStatus&)> onComplete) {
     world_.InvokeLater(

@@ -7,6 +7,11 @@
 // through its close button ("HouseInterstitialClose") or the back key, and then sends the closed
 // notification.
 // An advert with an empty unit identifier never loads, as with a real service.
+// A banner at a top or bottom position makes the game's canvases give room for its strip from its
+// request on, and that room stays until the next scene load after the banner goes, so no control
+// moves under the player while a screen shows.
+
+#include <memory>
 
 #include "engine/core/Ref.h"
 #include "engine/platform/AdService.h"
@@ -30,8 +35,14 @@ class HouseAdService : public AdService {
     SceneObject* CanvasObject();
     World& GetWorld() const { return world_; }
 
+    /// The room the banners' strips take on the game's canvases (kept with the banners, which
+    /// may outlive the service).
+    class StripRoom;
+    const std::shared_ptr<StripRoom>& Strips() const { return strips_; }
+
   private:
     World& world_;
+    std::shared_ptr<StripRoom> strips_;
     Ref<SceneObject> canvas_;
     bool initialized_ = false;
 };
