@@ -5,8 +5,8 @@
 // Higher sorting orders draw (and catch the pointer) above lower ones; canvases inside another
 // canvas draw as part of it.
 // Strips at the screen's bottom and top can be reserved (the advertising service does so for a
-// banner, from its request until the scene load after it goes): every root canvas that is not an `overlay`
-// then lays itself out in the screen between them, so no control lies under the banner.
+// banner, from its request until the scene load after it goes): every root canvas that is not an
+// `overlay` then lays itself out in the screen between them, so no control lies under the banner.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
