@@ -1,7 +1,7 @@
 #pragma once
 // FrameWatch: steps a world frame by frame as the window shows it and flags what a player would
-// see for one frame only: an object drawn with a component that has not started yet whose first
-// activation (OnStart) then changes how it looks (colour, opacity, position, scale, text), and,
+// see for one frame only: a drawn picture that the first activations (OnStart) of components drawn
+// before them then change (colour, opacity, position, scale, text, sprite of any object), and,
 // with pictures on, a frame whose picture differs much from both its neighbours while they are
 // close to each other (a flash). With M3_FLASH_DIR set, the three pictures around each flash, and
 // the picture drawn before each such first activation, are written there as PNG files.
