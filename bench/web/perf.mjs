@@ -67,27 +67,70 @@ async function cpuPercent(browser, seconds) {
     return (100 * (cpu1 - cpu0)) / ((t1 - t0) / 1000);
 }
 
+// A page running an audio context with the latency hint `hint` (undefined: the browser's default,
+// 'interactive') and `graph` built on it (`c`), which reports the context's state and latencies.
+const soundPage = (hint, graph) => '<script>const c = new AudioContext(' +
+    (hint === undefined ? '' : JSON.stringify({ latencyHint: hint })) + '); ' + graph +
+    ' window.m3Sound = () => ({ state: c.state, rate: c.sampleRate, baseMs: 1000 * c.baseLatency, outputMs: 1000 * (c.outputLatency || 0) });</script>';
+// Silent sound through a script processor node of `frames` frames, as SDL plays it.
+const scriptProcessor = (frames) => 'const n = c.createScriptProcessor(' + frames + ', 0, 2); n.onaudioprocess = () => {}; n.connect(c.destination);';
 const baselines = {
     blank: '',
     stillCanvas: '<canvas width=390 height=844></canvas>',
     animationFrames: '<canvas width=390 height=844></canvas><script>const f = () => requestAnimationFrame(f); f();</script>',
-    // Sound playing as the game's does (a script processor node of 1024 frames), silent.
-    sound: '<script>const c = new AudioContext(), n = c.createScriptProcessor(1024, 0, 2); n.onaudioprocess = () => {}; n.connect(c.destination);</script>',
-    sound4096: '<script>const c = new AudioContext(), n = c.createScriptProcessor(4096, 0, 2); n.onaudioprocess = () => {}; n.connect(c.destination);</script>',
+    sound: soundPage(undefined, scriptProcessor(1024)),
+    sound4096: soundPage(undefined, scriptProcessor(4096)),
+    loopingBuffer: soundPage(undefined, 'const b = c.createBufferSource(); b.buffer = c.createBuffer(2, c.sampleRate, c.sampleRate); b.loop = true; b.connect(c.destination); b.start();'),
 };
+// The floors under them: a running context with nothing connected (`context`), and the script
+// processors, under each latency hint (`contextPlayback`, `sound4096Hint50ms`, ...).
+for (const [suffix, hint] of [['', undefined], ['Playback', 'playback'], ['Hint50ms', 0.05], ['Hint100ms', 0.1], ['Hint200ms', 0.2]]) {
+    baselines['context' + suffix] = soundPage(hint, '');
+    if (hint === undefined) continue;
+    baselines['sound' + suffix] = soundPage(hint, scriptProcessor(1024));
+    baselines['sound4096' + suffix] = soundPage(hint, scriptProcessor(4096));
+}
+// `--baselines a,b` measures only those baselines.
+const b = process.argv.indexOf('--baselines');
+const baselineNames = b > 0 ? process.argv[b + 1].split(',') : Object.keys(baselines);
+
+// How late a sound effect started now would be heard (ms): the game's sound after the buffer the
+// browser last took from it (the script processor's playback time) and whatever is queued behind
+// that, placed on the page's clock by the context's output timestamp (which includes the
+// browser's output latency). The frame that starts the effect (at most one frame after the tap)
+// comes on top.
+async function installSoundLead(page) {
+    await page.evaluate(() => {
+        const sound = Module.SDL2.audioContext, node = Module.SDL2.audio.scriptProcessorNode;
+        const handler = node.onaudioprocess;
+        let last = null;
+        node.onaudioprocess = (e) => { handler(e); last = { at: e.playbackTime, frames: e.outputBuffer.length }; };
+        window.m3SoundLead = () => {
+            if (!last) return null;
+            const queuedMs = window.m3Page.probe([]).sound.queuedMs;
+            const t = sound.getOutputTimestamp(), now = performance.now();
+            return t.performanceTime + (last.at + last.frames / sound.sampleRate - t.contextTime) * 1000 + queuedMs - now;
+        };
+    });
+}
+const leads = { rest: [], cascade: [] };
+const summary = (values) => values.length ? 'mean ' + (values.reduce((a, b) => a + b, 0) / values.length).toFixed(0) + ', ' +
+    percentile(values, 5).toFixed(0) + ' to ' + percentile(values, 95).toFixed(0) + ' (5th to 95th percentile, ' + values.length + ' samples)' : 'none';
 
 const site = await serve(pageDir);
 let browser = await launch();
 const results = { firstFrameMs: [], p95Ms: [], restingCpuPercent: [], restingSoundCpuPercent: [], baseline: {} };
 try {
     if (only.includes('baseline')) {
-        for (const [name, html] of Object.entries(baselines)) {
+        for (const name of baselineNames) {
             const context = await browser.createBrowserContext();
             const page = await context.newPage();
             await page.setViewport(phone);
-            await page.setContent(html);
+            await page.setContent(baselines[name]);
             await sleep(2000);
-            results.baseline[name] = await cpuPercent(browser, 10);
+            const cpu = await cpuPercent(browser, 10);
+            const sound = await page.evaluate(() => window.m3Sound && window.m3Sound());
+            results.baseline[name] = { cpu, sound };
             await context.close();
         }
     }
@@ -114,12 +157,23 @@ try {
             await tap(page, [4, 4]);
             await sleep(2000);
             results.restingSoundCpuPercent.push(await cpuPercent(browser, 15));
+            await installSoundLead(page);
+            leads.rest.push(...await page.evaluate(async () => {
+                const out = [];
+                while (out.length < 100) {
+                    await new Promise((resolve) => setTimeout(resolve, 10 + Math.random() * 30));
+                    const lead = window.m3SoundLead();
+                    if (lead !== null) out.push(lead);
+                }
+                return out;
+            }));
         }
         if (!only.includes('cascade')) { await context.close(); continue; }
         // Cascades: the suggested swap whenever the board takes one, for 10 s, with the
         // browser's animation-frame intervals recorded meanwhile.
         await tap(page, await pointOf(page, 'StartButton'));
         await waitFor(page, () => { const p = window.m3Page.probe([]); return p.swap && p.board.inputEnabled; }, null, 15000);
+        await installSoundLead(page);
         await page.evaluate(() => {
             window.m3Intervals = [];
             let last = performance.now();
@@ -129,6 +183,8 @@ try {
         const end = Date.now() + 10000;
         while (Date.now() < end) {
             const p = await probe(page);
+            const lead = await page.evaluate(() => window.m3SoundLead());
+            if (lead !== null) leads.cascade.push(lead);
             if (p.swap && p.board.inputEnabled && !p.board.isRefilling) await swipe(page, p.swap.from, p.swap.to);
             else await sleep(50);
         }
@@ -147,4 +203,8 @@ console.log('download, gzip -9: wasm ' + mb(wasm) + ' + data ' + mb(data) + ' = 
 if (results.p95Ms.length) console.log('Level7, 10 s of cascades, p95 frame interval (ms): ' + results.p95Ms.map((v) => v.toFixed(1)).join(', '));
 if (results.restingCpuPercent.length) console.log('Level7 goal window, 15 s at rest, CPU (% of a core, browser included): ' + results.restingCpuPercent.map((v) => v.toFixed(1)).join(', '));
 if (results.restingSoundCpuPercent.length) console.log('the same after a tap, with the sound playing: ' + results.restingSoundCpuPercent.map((v) => v.toFixed(1)).join(', '));
-for (const [name, v] of Object.entries(results.baseline)) console.log('baseline, ' + name + ', 10 s: CPU ' + v.toFixed(1) + ' % of a core');
+if (leads.rest.length) console.log('an effect started at rest with the music playing would be heard after (ms): ' + summary(leads.rest));
+if (leads.cascade.length) console.log('an effect started during the cascades would be heard after (ms): ' + summary(leads.cascade));
+for (const [name, { cpu, sound }] of Object.entries(results.baseline))
+    console.log('baseline, ' + name + ', 10 s: CPU ' + cpu.toFixed(1) + ' % of a core' + (sound ? ' (sound ' + sound.state + ' at ' + sound.rate +
+        ' Hz, base latency ' + sound.baseMs.toFixed(1) + ' ms, output latency ' + sound.outputMs.toFixed(1) + ' ms)' : ''));

@@ -180,6 +180,33 @@ TEST(Audio, TheMixerHonoursPitchVolumeAndMute) {
     EXPECT_TRUE(src->IsPlaying());
 }
 
+TEST(Audio, AFreshSourceStartsFromItsBeginningAndAnOlderOneAtItsPosition) {
+    // A clip whose every sample is its own index / 8000, so a mixed sample tells the cursor.
+    auto clip = std::make_shared<AudioClip>();
+    clip->sampleRate = 8000;
+    clip->samples.resize(8000);
+    for (size_t i = 0; i < clip->samples.size(); ++i) clip->samples[i] = static_cast<float>(i) / 8000;
+    struct Case {
+        double position, freshWithin, firstSample;
+    };
+    for (const Case c : {Case{0, 0, 0}, Case{0.02, 0, 0.02}, Case{0.02, 0.05, 0}, Case{0.05, 0.05, 0.05},
+                         Case{0.5, 0.05, 0.5}}) {
+        World world;
+        auto* src = world.CreateObject("sfx")->AddComponent<AudioSource>();
+        src->clip = clip;
+        src->Play();
+        src->Advance(c.position);
+        Mixer mixer;
+        mixer.freshWithin = c.freshWithin;
+        std::vector<float> out(2);
+        mixer.Mix(world, out.data(), 2, 8000);
+        EXPECT_NEAR(out[0], c.firstSample, 1e-4) << c.position << " within " << c.freshWithin;
+        src->Advance(0.2);  // a voice already followed goes on from its own cursor
+        mixer.Mix(world, out.data(), 1, 8000);
+        EXPECT_NEAR(out[0], c.firstSample + 2.0 / 8000, 1e-4) << c.position << " within " << c.freshWithin;
+    }
+}
+
 TEST(Physics, TriggersReportEachEntryOnceAndBodiesMoveInTheFrame) {
     World world;
     SceneObject* goal = world.CreateObject("goal");

@@ -1,5 +1,6 @@
 // The sound output: without an audio device the game plays silently after one information line;
-// with one (SDL's dummy driver) each frame tops the device's queue up with the mix. The sound
+// with one (SDL's dummy driver) each frame tops the device's queue up with the mix, or the device's
+// callback mixes (as on the web page). The sound
 // library's own console messages never show: ALSA on a machine without a sound card says nothing.
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -46,6 +48,47 @@ TEST(AudioDevice, TheDummyDeviceIsFedWithTheMix) {
         ASSERT_TRUE(audio.Open());
         audio.Pump(world);
         EXPECT_EQ(audio.GetMixer().VoiceCount(), 1u);
+        EXPECT_TRUE(world.Logs().Lines().empty());
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+TEST(AudioDevice, MixingInTheCallbackQueuesNothingAndWakesForTheEndOfAClip) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    {
+        World world;
+        world.Logs().SetEcho(false);
+        auto clip = std::make_shared<AudioClip>();
+        clip->samples.assign(44100, 0.5f);  // one second
+        auto* once = world.CreateObject("sfx")->AddComponent<AudioSource>();
+        once->clip = clip;
+        once->pitch = 2;  // plays for half a second
+        once->Play();
+        auto* loop = world.CreateObject("music")->AddComponent<AudioSource>();
+        loop->clip = clip;
+        loop->loop = true;
+        loop->Play();
+        SdlAudio audio(world, 512);
+        ASSERT_TRUE(audio.Open());
+        audio.Pump(world);  // nothing to top up
+        EXPECT_EQ(audio.QueuedSeconds(), 0.0);
+        // SDL's own thread calls the dummy device back: the mixer follows both sources there.
+        size_t voices = 0;
+        for (int i = 0; i < 200 && voices < 2; ++i) {
+            SDL_Delay(10);
+            audio.LockDevice();
+            voices = audio.GetMixer().VoiceCount();
+            audio.UnlockDevice();
+        }
+        ASSERT_EQ(voices, 2u);
+        audio.LockDevice();
+        EXPECT_DOUBLE_EQ(audio.SecondsUntilTopUp(), 0.5);  // the looping source never ends
+        world.StepFrames(15, 1 / 60.f);                    // a quarter of a second at pitch 2
+        EXPECT_NEAR(audio.SecondsUntilTopUp(), 0.25, 1e-6);
+        once->Stop();
+        EXPECT_EQ(audio.SecondsUntilTopUp(), std::numeric_limits<double>::infinity());
+        audio.UnlockDevice();
         EXPECT_TRUE(world.Logs().Lines().empty());
     }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -207,6 +207,23 @@ const tests = {
         await context.close();
     },
 
+    // Sound starts silent and begins on the first tap: until then the browser's audio context
+    // is held and the game mixes nothing; after a tap the context runs and the game's mixer,
+    // called back by the browser, follows the level's music. Nothing is queued ahead.
+    async soundBeginsOnTheFirstTap(browser, site) {
+        const context = await browser.createBrowserContext();
+        const page = await openPage(context, site.url + '?scene=Level7&seed=7', phone);
+        await waitScene(page, 'Level7');
+        await waitFor(page, () => window.Module.SDL2 && window.Module.SDL2.audioContext, null, 5000);
+        await sleep(500);
+        const sound = () => page.evaluate(() => ({ state: Module.SDL2.audioContext.state, ...window.m3Page.probe([]).sound }));
+        assert.deepEqual(await sound(), { state: 'suspended', voices: 0, queuedMs: 0 });
+        await tap(page, [4, 4]);  // the letterbox's margin: a tap that presses nothing
+        await waitFor(page, () => Module.SDL2.audioContext.state === 'running' && window.m3Page.probe([]).sound.voices > 0, null, 5000);
+        assert.equal((await sound()).queuedMs, 0);
+        await context.close();
+    },
+
     // The web build's save file for a record is, byte for byte, the one the desktop build
     // writes (tests/web/save-record.txt, which a desktop test checks too): same text, same
     // SHA-256, which is also node's (OpenSSL's) digest of the record with an empty hashValue.
@@ -225,7 +242,7 @@ const tests = {
 };
 
 const limits = { splashThenMainMenu: 60, highDensityScreensShowTheWholeGame: 60, touchReachesALevelAndSwapScores: 90, phoneKeyboardTypesTheName: 45, reloadKeepsNameAndUnlockedLevel: 180,
-    brokenDataFileShowsTheMessage: 45, saveDigestMatchesTheDesktop: 45 };
+    brokenDataFileShowsTheMessage: 45, saveDigestMatchesTheDesktop: 45, soundBeginsOnTheFirstTap: 45 };
 
 const site = await serve(pageDir, refDir);
 const browser = await launch();

@@ -42,6 +42,7 @@ using namespace engine;
 namespace {
 
 constexpr float kFirstFrameTime = 1.0f / 60.0f;
+constexpr int kSoundFrames = 1024;  // mixed a callback, about 23 ms at 44.1 kHz
 
 // Everything the frame callback needs; it lives for the whole page.
 struct WebGame {
@@ -216,12 +217,17 @@ int WakeOnEvent(void* arg, SDL_Event*) {
 
 // Opens the sound, on the frame after the first picture: the browser takes most of a tenth of a second
 // to set up its sound output, which the first frame need not wait for (sound waits for the first
-// tap anyway: as phones' browsers make it wait, the page holds it so in every browser).
+// tap anyway: as phones' browsers make it wait, the page holds it so in every browser). The page
+// makes the browser's audio context (SDL plays through one the page already has), asking for
+// the browser's longer output buffers, which cost it half the work of its shortest. The game
+// mixes in SDL's callback, which the browser calls on the page's thread between frames: nothing
+// is queued ahead of the output, so effects are not later than with a queue over the shortest
+// buffers, and the resting page wakes for no top-ups.
 void OpenSound(WebGame& g) {
-    g.audio = std::make_unique<SdlAudio>();
     EM_ASM({
-        if (Module["holdSoundUntilTap"]) Module["holdSoundUntilTap"]();
+        if (Module["openSound"]) Module["openSound"]();
     });
+    g.audio = std::make_unique<SdlAudio>(g.world, kSoundFrames);
 }
 
 // The page's frame: the browser calls it on every animation frame while the game is awake. While
@@ -295,6 +301,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* m3_probe(void* game, const char* nam
     out["board"] = dump.BoardState();
     out["prefs"] = dump.Prefs();
     out["save"] = dump.Save();
+    // The sound: the sources being mixed and the seconds of sound mixed ahead of the output.
+    OrderedJson sound;
+    sound["voices"] = g.audio ? g.audio->GetMixer().VoiceCount() : 0;
+    sound["queuedMs"] = g.audio ? g.audio->QueuedSeconds() * 1000.0 : 0.0;
+    out["sound"] = sound;
     OrderedJson elements = OrderedJson::object();
     std::string list = names ? names : "";
     for (size_t start = 0; start < list.size();) {

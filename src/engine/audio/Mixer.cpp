@@ -82,7 +82,7 @@ void Mixer::Mix(World& world, float* out, int frames, int rate) {
             Voice v;
             v.source = s;
             v.playCount = s->PlayCount();
-            v.cursor = s->Position() * s->clip->sampleRate;
+            v.cursor = s->Position() < freshWithin ? 0.0 : s->Position() * s->clip->sampleRate;
             next.push_back(v);
         }
     }

@@ -28,6 +28,12 @@ class Mixer {
   public:
     /// Multiplies every source, on top of AudioListener::Volume().
     float masterVolume = 1;
+    /// A source first seen playing at a position under this many seconds starts from its
+    /// beginning rather than at its position: it began since the last mix and none of it has been
+    /// heard. A mix that runs once per device callback sets about the callback's period, so no
+    /// effect loses its start while it waits for the next callback. 0: every source starts at its
+    /// position.
+    double freshWithin = 0;
 
     /// The gain a source is mixed at in the current world: 0 when muted, else its volume (taken
     /// as 0..1) x masterVolume x the listener's volume x the volume of the source's group.

@@ -99,11 +99,33 @@
         });
     }
 
-    // Whether the player has pressed a key, the mouse or the screen on this page yet (SDL's sound
-    // resumes on the first of these; one before the sound exists lets it start at once).
-    let tapped = false;
-    for (const type of ['keydown', 'mousedown', 'touchstart'])
-        document.addEventListener(type, () => { tapped = true; }, { capture: true, once: true });
+    // Whether the player has pressed a key, the mouse or the screen on this page yet; and the
+    // game's sound, which starts on the first of these.
+    let tapped = false, sound = null;
+    const tapEvents = ['keydown', 'mousedown', 'pointerdown', 'touchstart', 'touchend', 'click'];
+    function onTap() {
+        tapped = true;
+        if (sound && sound.state === 'suspended') sound.resume();
+        if (!sound || sound.state === 'running')
+            for (const type of tapEvents) document.removeEventListener(type, onTap, true);
+    }
+    for (const type of tapEvents) document.addEventListener(type, onTap, true);
+    // The game's audio context (SDL plays through it): the browser's 'playback' latency, whose
+    // longer output buffers cost the browser about half the work of the shortest ones. Sound
+    // starts silent: held until the first tap in every browser (phones' hold it themselves;
+    // others, headless ones among them, would start it at once).
+    function openSound() {
+        if (typeof AudioContext !== 'function') return;  // SDL makes its own, as it can
+        try {
+            sound = new AudioContext({ latencyHint: 'playback' });
+        } catch (e) {
+            return;
+        }
+        Module.SDL2 = Module.SDL2 || {};
+        Module.SDL2.audioContext = sound;
+        if (!tapped) sound.suspend();
+        else onTap();
+    }
 
     function start() {
         const query = new URLSearchParams(location.search);
@@ -132,13 +154,7 @@
             onAbort: (what) => fail('The game stopped: ' + what),
             showError: (text) => fail(text),
             onDataWritten: store,
-            // Sound starts silent: SDL's sound resumes on the page's first key press, mouse
-            // press or touch, and until then it is held here, in every browser (phones' hold it
-            // themselves; others, headless ones among them, would start it at once).
-            holdSoundUntilTap: () => {
-                const sound = Module.SDL2 && Module.SDL2.audioContext;
-                if (sound && !tapped) sound.suspend();
-            },
+            openSound: openSound,
             onTextFocus: followTextFocus,
             onSceneShown: (name) => { page.scene = name; page.scenes.push(name); },
             onFirstFrame: () => {
