@@ -72,13 +72,18 @@ async function cpuPercent(browser, seconds) {
 const soundPage = (hint, graph) => '<script>const c = new AudioContext(' +
     (hint === undefined ? '' : JSON.stringify({ latencyHint: hint })) + '); ' + graph +
     ' window.m3Sound = () => ({ state: c.state, rate: c.sampleRate, baseMs: 1000 * c.baseLatency, outputMs: 1000 * (c.outputLatency || 0) });</script>';
-// Silent sound through a script processor node of `frames` frames, as SDL plays it.
-const scriptProcessor = (frames) => 'const n = c.createScriptProcessor(' + frames + ', 0, 2); n.onaudioprocess = () => {}; n.connect(c.destination);';
+// Silent sound through a script processor node of `frames` frames, as SDL plays it (`tone`: a
+// quiet 440 Hz tone, for the browser's cost of sound that is heard).
+const scriptProcessor = (frames, tone) => 'const n = c.createScriptProcessor(' + frames + ', 0, 2); let k = 0; n.onaudioprocess = ' +
+    (tone ? '(e) => { for (let ch = 0; ch < 2; ++ch) { const d = e.outputBuffer.getChannelData(ch); for (let i = 0; i < d.length; ++i) d[i] = 0.1 * Math.sin((k + i) * 0.0627); } k += ' + frames + '; };' : '() => {};') +
+    ' n.connect(c.destination);';
 const baselines = {
     blank: '',
     stillCanvas: '<canvas width=390 height=844></canvas>',
     animationFrames: '<canvas width=390 height=844></canvas><script>const f = () => requestAnimationFrame(f); f();</script>',
     sound: soundPage(undefined, scriptProcessor(1024)),
+    sound2048: soundPage(undefined, scriptProcessor(2048)),
+    tone: soundPage(undefined, scriptProcessor(1024, true)),
     sound4096: soundPage(undefined, scriptProcessor(4096)),
     loopingBuffer: soundPage(undefined, 'const b = c.createBufferSource(); b.buffer = c.createBuffer(2, c.sampleRate, c.sampleRate); b.loop = true; b.connect(c.destination); b.start();'),
 };
@@ -88,6 +93,9 @@ for (const [suffix, hint] of [['', undefined], ['Playback', 'playback'], ['Hint5
     baselines['context' + suffix] = soundPage(hint, '');
     if (hint === undefined) continue;
     baselines['sound' + suffix] = soundPage(hint, scriptProcessor(1024));
+    baselines['sound2048' + suffix] = soundPage(hint, scriptProcessor(2048));
+    baselines['tone' + suffix] = soundPage(hint, scriptProcessor(1024, true));
+    baselines['tone2048' + suffix] = soundPage(hint, scriptProcessor(2048, true));
     baselines['sound4096' + suffix] = soundPage(hint, scriptProcessor(4096));
 }
 // `--baselines a,b` measures only those baselines.

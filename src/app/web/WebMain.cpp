@@ -42,7 +42,7 @@ using namespace engine;
 namespace {
 
 constexpr float kFirstFrameTime = 1.0f / 60.0f;
-constexpr int kSoundFrames = 1024;  // mixed a callback, about 23 ms at 44.1 kHz
+constexpr int kSoundFrames = 2048;  // mixed a callback, about 46 ms at 44.1 kHz
 
 // Everything the frame callback needs; it lives for the whole page.
 struct WebGame {
@@ -219,10 +219,11 @@ int WakeOnEvent(void* arg, SDL_Event*) {
 // to set up its sound output, which the first frame need not wait for (sound waits for the first
 // tap anyway: as phones' browsers make it wait, the page holds it so in every browser). The page
 // makes the browser's audio context (SDL plays through one the page already has), asking for
-// the browser's longer output buffers, which cost it half the work of its shortest. The game
-// mixes in SDL's callback, which the browser calls on the page's thread between frames: nothing
-// is queued ahead of the output, so effects are not later than with a queue over the shortest
-// buffers, and the resting page wakes for no top-ups.
+// the browser's longer output buffers, which cost it about half the work of its shortest. The
+// game mixes in SDL's callback, which the browser calls on the page's thread between frames,
+// kSoundFrames at a time: nothing is queued ahead of the output, which pays for most of the
+// longer buffers' delay, the browser calls the page half as often as with 1024 frames, and the
+// resting page wakes for no top-ups.
 void OpenSound(WebGame& g) {
     EM_ASM({
         if (Module["openSound"]) Module["openSound"]();
