@@ -4,10 +4,12 @@
 // during 10 s of cascades, and the CPU the page takes (browser processes included) resting on
 // Level7's goal window for 15 s, beside the same browser's CPU with a blank page, a still canvas,
 // a canvas whose page asks for every animation frame and a page playing silent sound (the
-// baselines). `--only first,rest,restSound,cascade,baseline` measures some of them (restSound:
-// resting after a tap that starts the sound; not in the default set); `--cold` starts a new
-// browser (a fresh profile, no compiled code cached) for each first-frame run; `--dpr N` opens the
-// Level7 pages at N device pixels per CSS pixel (1 by default).
+// baselines: silent sound under each latency hint and processor size among them). `--only
+// first,rest,restSound,cascade,baseline` measures some of them (restSound: resting after a tap
+// that starts the sound, and how late an effect started then would be heard; not in the default
+// set); `--baselines a,b` only those baselines; `--cold` starts a new browser (a fresh profile,
+// no compiled code cached) for each first-frame run; `--dpr N` opens the Level7 pages at N
+// device pixels per CSS pixel (1 by default).
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
