@@ -103,8 +103,10 @@ const tests = {
         await context.close();
     },
 
-    // On phone screens of two and three device pixels per CSS pixel the game fills the screen's
-    // letterbox as on a screen of one: what the screen shows looks like the desktop's main menu.
+    // On phone screens of two and three device pixels per CSS pixel the canvas holds a pixel for
+    // each of the screen's (sharp, not scaled up by the browser), the game fills the screen's
+    // letterbox as on a screen of one (what the screen shows looks like the desktop's main
+    // menu), and the name field takes a tap and a mouse click where the screen shows it.
     async highDensityScreensShowTheWholeGame(browser, site) {
         for (const ratio of [2, 3]) {
             const context = await browser.createBrowserContext();
@@ -112,10 +114,25 @@ const tests = {
             await installLook(page);
             await waitScene(page, 'MainMenu', 10000);
             await sleep(2500);  // the menu's fade and the banner's arrival are over
+            const pixels = await page.evaluate(() => {
+                const c = document.getElementById('canvas');
+                return [c.width, c.height, c.clientWidth, c.clientHeight];
+            });
+            assert.deepEqual(pixels, [phone.width * ratio, phone.height * ratio, phone.width, phone.height],
+                'at a pixel ratio of ' + ratio + ' the canvas (pixels, CSS size)');
             const reference = await referenceLook(page, 'main-menu.png');
-            const screen = await screenLook(page);
-            const difference = gridDifference(screen, reference);
-            assert.ok(difference < 24, 'at a pixel ratio of ' + ratio + ' the screen differs from the main menu by ' + difference.toFixed(1) + ' on average');
+            for (const [what, look] of [['screen', await screenLook(page)], ['canvas', await canvasLook(page)]]) {
+                const difference = gridDifference(look, reference);
+                assert.ok(difference < 24, 'at a pixel ratio of ' + ratio + ' the ' + what + ' differs from the main menu by ' + difference.toFixed(1) + ' on average');
+            }
+            const field = await restingPointOf(page, 'NameField');
+            await tap(page, field);
+            await waitFor(page, () => window.m3Page.textFocus && document.activeElement.id === 'text-input', null, 5000);
+            await page.keyboard.sendCharacter('A');
+            await page.keyboard.press('Enter');
+            await waitFor(page, () => !window.m3Page.textFocus, null, 5000);
+            await page.mouse.click(field[0], field[1]);
+            await waitFor(page, () => window.m3Page.textFocus, null, 5000);
             await context.close();
         }
     },

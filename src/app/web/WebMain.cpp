@@ -8,6 +8,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -44,6 +45,9 @@ namespace {
 constexpr float kFirstFrameTime = 1.0f / 60.0f;
 constexpr int kSoundFrames = 2048;  // mixed a callback, about 46 ms at 44.1 kHz
 
+// The most canvas pixels drawn per CSS pixel: the device's pixel ratio up to this.
+constexpr double kMaxPixelRatio = 3.0;
+
 // Everything the frame callback needs; it lives for the whole page.
 struct WebGame {
     World world;
@@ -58,7 +62,7 @@ struct WebGame {
     int presented = 0;                      // pictures presented
     std::string scene;                      // the active scene the page was last told of
     SDL_Rect viewport{};                    // the letterboxed game screen in canvas pixels
-    float pixelRatio = 1;                   // canvas pixels per CSS pixel
+    float pixelRatio = 1;                   // canvas pixels per CSS pixel (horizontally)
     std::string probeText;                  // the last answer of m3_probe, kept for the page to read
     bool asleep = false;                    // resting with the frame loop paused, until `timer` or an event
     const InputField* textField = nullptr;  // the field the page last heard had the keyboard
@@ -91,14 +95,38 @@ void ShowPageError(const std::string& text) {
         text.c_str());
 }
 
+// Sizes the window (and so the canvas's pixels and the picture drawn into them) to the canvas's
+// CSS size, which the page's style sheet gives it, times the device's pixel ratio (at most
+// kMaxPixelRatio): the browser then shows each picture pixel as one screen pixel, so text and
+// pieces are sharp. SDL's mouse and touch events are scaled by it to window pixels.
+void FitCanvas(WebGame& g) {
+    double cssW = 0, cssH = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1 ||
+        cssH < 1)
+        return;
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+    const int w = static_cast<int>(std::lround(cssW * ratio)),
+              h = static_cast<int>(std::lround(cssH * ratio));
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(g.window, &ww, &wh);
+    if (w != ww || h != wh) SDL_SetWindowSize(g.window, w, h);  // queues SDL's size-changed event
+    g.pixelRatio = static_cast<float>(w / cssW);
+}
+
+// Called by the browser when the page's size or pixel ratio changes (a phone turned, a window
+// resized or zoomed).
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* arg) {
+    FitCanvas(*static_cast<WebGame*>(arg));
+    return EM_FALSE;
+}
+
 // Makes the game's world current and sizes its screen to the canvas (the letterboxed 9:16 game
 // screen in canvas pixels).
 void Prepare(WebGame& g) {
-    int ow = 0, oh = 0, ww = 0;
+    FitCanvas(g);
+    int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(g.sdl, &ow, &oh);
-    SDL_GetWindowSize(g.window, &ww, nullptr);
     g.viewport = SdlRenderer::Letterbox(ow, oh);
-    g.pixelRatio = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
     g.world.MakeCurrent();
     Screen::SetSize(g.viewport.w, g.viewport.h);
 }
@@ -415,21 +443,23 @@ int main(int argc, char** argv) {
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) { /* SdlAudio reports it once and stays silent */
     }
-    // The canvas's size comes from the page's style sheet (the whole viewport); the window
-    // follows it in CSS pixels. Not at the device's pixel ratio: SDL's software picture for a
-    // canvas is the window's size in CSS pixels, so a canvas of device pixels would show it in
-    // its top-left part only; the browser scales the canvas to the screen instead.
-    game->window = SDL_CreateWindow("match3", 0, 0, 540, 960, SDL_WINDOW_RESIZABLE);
+    // The canvas's CSS size comes from the page's style sheet (the whole viewport); the window
+    // is sized by FitCanvas to it in device pixels, here and on each change of the page's size.
+    // Neither resizable nor high-density to SDL: SDL would size a resizable window to the CSS
+    // size on every change, and its software picture is the window's size, which a high-density
+    // window has in CSS pixels (the picture would fill the canvas's top-left part only).
+    game->window = SDL_CreateWindow("match3", 0, 0, 540, 960, 0);
     if (game->window) game->sdl = SDL_CreateRenderer(game->window, -1, SDL_RENDERER_SOFTWARE);
     if (!game->sdl) {
         ShowPageError(std::string("The game cannot draw in this browser: ") + SDL_GetError());
         return 1;
     }
     game->renderer = std::make_unique<SdlRenderer>(game->sdl);
+    FitCanvas(*game);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, game, 0, OnResize);
     SdlInput::FollowTextFocus();  // off until a text field takes focus
 
-    world.MakeCurrent();
-    Screen::SetSize(540, 960);
+    Prepare(*game);
     const bool loading = firstScene.empty() ? SceneManager::SceneCount() > 0 && SceneManager::LoadScene(0)
                                             : SceneManager::LoadScene(firstScene);
     if (!loading) {
