@@ -103,12 +103,13 @@ const tests = {
         await context.close();
     },
 
-    // On phone screens of two and three device pixels per CSS pixel the canvas holds a pixel for
-    // each of the screen's (sharp, not scaled up by the browser), the game fills the screen's
+    // On phone screens of two and three device pixels per CSS pixel the canvas holds two pixels
+    // per CSS pixel each way (at two a pixel for each of the screen's: sharp, not scaled up by
+    // the browser; three is drawn at two, as it costs too much), the game fills the screen's
     // letterbox as on a screen of one (what the screen shows looks like the desktop's main
     // menu), and the name field takes a tap and a mouse click where the screen shows it.
     async highDensityScreensShowTheWholeGame(browser, site) {
-        for (const ratio of [2, 3]) {
+        for (const [ratio, drawn] of [[2, 2], [3, 2]]) {
             const context = await browser.createBrowserContext();
             const page = await openPage(context, site.url, { ...phone, deviceScaleFactor: ratio });
             await installLook(page);
@@ -118,7 +119,7 @@ const tests = {
                 const c = document.getElementById('canvas');
                 return [c.width, c.height, c.clientWidth, c.clientHeight];
             });
-            assert.deepEqual(pixels, [phone.width * ratio, phone.height * ratio, phone.width, phone.height],
+            assert.deepEqual(pixels, [phone.width * drawn, phone.height * drawn, phone.width, phone.height],
                 'at a pixel ratio of ' + ratio + ' the canvas (pixels, CSS size)');
             const reference = await referenceLook(page, 'main-menu.png');
             for (const [what, look] of [['screen', await screenLook(page)], ['canvas', await canvasLook(page)]]) {

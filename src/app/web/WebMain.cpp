@@ -45,8 +45,10 @@ namespace {
 constexpr float kFirstFrameTime = 1.0f / 60.0f;
 constexpr int kSoundFrames = 2048;  // mixed a callback, about 46 ms at 44.1 kHz
 
-// The most canvas pixels drawn per CSS pixel: the device's pixel ratio up to this.
-constexpr double kMaxPixelRatio = 3.0;
+// The most canvas pixels drawn per CSS pixel: the device's pixel ratio up to this. At 3 the
+// software picture and its copy to the canvas on each present are 9 times those at 1, and
+// Level7's cascades drop to 6-8 frames a second (docs/performance.md).
+constexpr double kMaxPixelRatio = 2.0;
 
 // Everything the frame callback needs; it lives for the whole page.
 struct WebGame {
@@ -97,8 +99,8 @@ void ShowPageError(const std::string& text) {
 
 // Sizes the window (and so the canvas's pixels and the picture drawn into them) to the canvas's
 // CSS size, which the page's style sheet gives it, times the device's pixel ratio (at most
-// kMaxPixelRatio): the browser then shows each picture pixel as one screen pixel, so text and
-// pieces are sharp. SDL's mouse and touch events are scaled by it to window pixels.
+// kMaxPixelRatio): up to that ratio the browser shows each picture pixel as one screen pixel, so
+// text and pieces are sharp. SDL scales its mouse and touch events to window pixels by it.
 void FitCanvas(WebGame& g) {
     double cssW = 0, cssH = 0;
     if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1 ||
