@@ -181,6 +181,7 @@ try {
         if (!only.includes('cascade')) { await context.close(); continue; }
         // Cascades: the suggested swap whenever the board takes one, for 10 s, with the
         // browser's animation-frame intervals recorded meanwhile.
+        await sleep(1000);  // the goal window slides on; its button takes presses at rest
         await tap(page, await pointOf(page, 'StartButton'));
         await waitFor(page, () => { const p = window.m3Page.probe([]); return p.swap && p.board.inputEnabled; }, null, 15000);
         await installSoundLead(page);
