@@ -282,3 +282,51 @@ TEST_F(ChangedParts, TheCachesStayWithinTheirBudgetWhateverIsDrawn) {
     EXPECT_LE(most, SdlRenderer::kCacheBudgetBytes + (size_t{2} << 20)) << "at most one frame's worth over";
     EXPECT_EQ(OffFromAFreshDrawing(), 0);
 }
+
+// The caches' room grows with the screen: a screen of twice the width and height draws every
+// picture at four times the pixels. With the room of a 540 x 960 screen, a frame whose pictures
+// passed it lost them to the first new picture and made them all again, frame after frame (the
+// page on a phone screen of two pixels per CSS pixel fell to 15 frames a second in cascades).
+TEST(CacheRoom, TheSameFrameOnAScreenOfTwiceTheSizeMakesNoPictureAgain) {
+    struct Case {
+        int width, height;
+        size_t budget;
+    };
+    for (const Case c : {Case{540, 960, SdlRenderer::kCacheBudgetBytes},
+                         Case{1080, 1920, 4 * SdlRenderer::kCacheBudgetBytes}}) {
+        SCOPED_TRACE(c.width);
+        test::TestWorld test;
+        World& world = test.GetWorld();
+        Offscreen target(c.width, c.height);
+        ASSERT_TRUE(target.Ok());
+        SdlRenderer renderer(target.Renderer());
+        SceneObject* cam = world.CreateObject("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->AddComponent<Camera>()->orthographicSize = 5;
+        std::vector<std::shared_ptr<Sprite>> sprites;
+        auto show = [&](int i, float x, float y, int order) {
+            auto sprite = std::make_shared<Sprite>();
+            sprite->width = sprite->height = 50;
+            sprite->pixelsPerUnit = 10;  // 5 units: 480 pixels on 960, 960 on 1920
+            sprite->pixels.assign(2500, 0x204080FFu + static_cast<uint32_t>(i << 24));
+            sprites.push_back(sprite);
+            SceneObject* o = world.CreateObject("picture");
+            auto* r = o->AddComponent<SpriteRenderer>();
+            r->sprite = sprite;
+            r->sortingOrder = order;
+            o->SetPosition({x, y, 0});
+        };
+        for (int i = 0; i < 6; ++i)
+            show(i, static_cast<float>(i % 2) * 0.5f, static_cast<float>(i / 2) * 0.5f, 1);
+        test.Step();
+        ASSERT_TRUE(renderer.Draw(world));
+        EXPECT_EQ(renderer.PicturesMade(), 6u);
+        EXPECT_EQ(renderer.CacheBudget(), c.budget);
+        EXPECT_LT(renderer.CachedBytes(), c.budget) << "one frame's pictures fit its room";
+        // A new picture drawn first in the next frame: the six are kept, not made again.
+        show(6, -2, -2, 0);
+        test.Step();
+        ASSERT_TRUE(renderer.Draw(world));
+        EXPECT_EQ(renderer.PicturesMade(), 7u);
+    }
+}

@@ -239,7 +239,7 @@ int64_t SdlRenderer::OldestToKeep(size_t room) const {
     for (auto& [k, e] : dots_) uses.emplace_back(e.lastUsed, e.bytes);
     for (auto& [k, e] : textures_) uses.emplace_back(e.lastUsed, e.bytes);
     std::sort(uses.begin(), uses.end(), std::greater<>());
-    const size_t budget = kCacheBudgetBytes - std::min(room, kCacheBudgetBytes);
+    const size_t budget = CacheBudget() - std::min(room, CacheBudget());
     size_t kept = 0;
     for (const auto& [used, bytes] : uses) {
         if (used < frame_ && kept + bytes > budget) return used + 1;
@@ -282,13 +282,22 @@ void SdlRenderer::Evict(int64_t before, bool spriteGone) {
     sweep(textures_, spriteGone);
 }
 
+size_t SdlRenderer::CacheBudget() const {
+    constexpr double kBaseScreen = 540.0 * 960.0;
+    const double screen = static_cast<double>(width_) * static_cast<double>(height_);
+    return screen <= kBaseScreen
+               ? kCacheBudgetBytes
+               : static_cast<size_t>(static_cast<double>(kCacheBudgetBytes) * screen / kBaseScreen);
+}
+
 void SdlRenderer::Keep(size_t bytes) {
+    ++picturesMade_;
     cachedBytes_ += bytes;
     peakCachedBytes_ = std::max(peakCachedBytes_, cachedBytes_);
 }
 
 void SdlRenderer::MakeRoom(size_t bytes) {
-    if (cachedBytes_ + bytes <= kCacheBudgetBytes) return;
+    if (cachedBytes_ + bytes <= CacheBudget()) return;
     const int64_t before = OldestToKeep(bytes);
     if (before != std::numeric_limits<int64_t>::min()) Evict(before, false);
 }
@@ -296,7 +305,7 @@ void SdlRenderer::MakeRoom(size_t bytes) {
 void SdlRenderer::DropUnused() {
     newSizesThisFrame_ = 0;
     // Entries not drawn for two seconds go; past the budget, the least recently drawn go first.
-    const bool overBudget = cachedBytes_ > kCacheBudgetBytes;
+    const bool overBudget = cachedBytes_ > CacheBudget();
     if (frame_ % 60 != 0 && !overBudget) return;
     int64_t before = frame_ - 120;
     if (overBudget) before = std::max(before, OldestToKeep(0));

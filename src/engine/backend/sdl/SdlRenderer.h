@@ -43,6 +43,11 @@ class SdlRenderer {
     /// is made (entries drawn in the current frame always stay). Entries not drawn for 120 frames
     /// go in any case.
     static constexpr size_t kCacheBudgetBytes = size_t{8} << 20;
+    /// The budget for the game screen of the last Draw: kCacheBudgetBytes up to a 540 x 960
+    /// screen, growing with the screen's pixels beyond it (a screen of twice the width and height
+    /// draws every picture at four times the pixels, so it needs four times the room to hold one
+    /// frame's pictures).
+    size_t CacheBudget() const;
 
     /// Draws through `renderer` (not owned).
     explicit SdlRenderer(SDL_Renderer* renderer);
@@ -80,6 +85,8 @@ class SdlRenderer {
     size_t CachedBytes() const { return cachedBytes_; }
     /// The most bytes the bounded caches held at any moment, within frames included.
     size_t PeakCachedBytes() const { return peakCachedBytes_; }
+    /// Pictures made for the bounded caches since this renderer was made (each a rasterisation).
+    size_t PicturesMade() const { return picturesMade_; }
     /// Draw commands of the last frame, and how many of them came from the cached picture.
     size_t CommandCount() const { return prev_.cmds.size(); }
     size_t CachedCommandCount() const { return cacheLen_; }
@@ -231,6 +238,7 @@ class SdlRenderer {
     int newSizesThisFrame_ = 0;
     size_t cachedBytes_ = 0;
     size_t peakCachedBytes_ = 0;
+    size_t picturesMade_ = 0;
     std::unordered_map<const Sprite*, TextureEntry> textures_;
     std::map<SizeKey, TextureEntry> sized_;
     std::map<int, TextureEntry> dots_;
