@@ -53,6 +53,18 @@ void PlayAgainFromTheResult(frame_watch::FrameWatch& watch, World& world) {
     watch.StepSeconds(2);
 }
 
+// The seeded bot plays the level to its end; then the level is played again from the result.
+void PlayToTheEndAndAgain(frame_watch::FrameWatch& watch, World& world) {
+    Bot bot(world);
+    ASSERT_TRUE(watch.StepUntil(
+        [&] {
+            bot.Update();
+            return bot.Done();
+        },
+        600));
+    PlayAgainFromTheResult(watch, world);
+}
+
 }  // namespace
 
 TEST(FirstFrame, TheMenusIntoALevelAndAGameToItsEnd) {
@@ -78,14 +90,7 @@ TEST(FirstFrame, TheMenusIntoALevelAndAGameToItsEnd) {
     watch.StepSeconds(0.5f);
     ASSERT_TRUE(watch.Tap("Resume"));
     watch.StepSeconds(0.5f);
-    Bot bot(world);
-    ASSERT_TRUE(watch.StepUntil(
-        [&] {
-            bot.Update();
-            return bot.Done();
-        },
-        600));
-    PlayAgainFromTheResult(watch, world);
+    PlayToTheEndAndAgain(watch, world);
     EXPECT_TRUE(watch.Findings().empty()) << Lines(watch.Findings());
 }
 
@@ -184,14 +189,7 @@ TEST_P(FirstFrameLevels, ABotGame) {
         watch.Drag(from, Camera::Main()->WorldToScreenPoint({2, 2, 0}));
         watch.StepUntil([&] { return BoardWatch::IsIdle(*board); }, 10);
     }
-    Bot bot(world);
-    ASSERT_TRUE(watch.StepUntil(
-        [&] {
-            bot.Update();
-            return bot.Done();
-        },
-        600));
-    PlayAgainFromTheResult(watch, world);
+    PlayToTheEndAndAgain(watch, world);
     EXPECT_TRUE(watch.Findings().empty()) << Lines(watch.Findings());
 }
 

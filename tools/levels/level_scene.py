@@ -146,7 +146,7 @@ def level(entry):
         return o
 
     boosters_ui = [label("Instructions", "", 0, -700, 1000, 80, oid=instructions, size=40)] + [
-        booster(i, b, *spec) for i, (b, spec) in enumerate(zip(boosters, booster_rows))]
+        booster(i, b, *row) for i, (b, row) in enumerate(zip(boosters, booster_rows))]
     # The pause panel: its control toggles the pause (time scale 0, the panel and its buttons
     # shown); Resume toggles it back, so it works however the level was started. While paused a
     # dimmed screen under the panel takes every press, so the board cannot be played.

@@ -29,8 +29,11 @@ namespace {
 
 constexpr float kAspect = 9.0f / 16.0f;
 
-// The screen's colour where no camera gives one.
-constexpr Color kDefaultBackground{0.1f, 0.1f, 0.15f, 1};
+// The screen's colour: the main camera's background, or a dark blue where there is none.
+Color ScreenBackground() {
+    if (const Camera* cam = Camera::Main()) return cam->backgroundColor;
+    return {0.1f, 0.1f, 0.15f, 1};
+}
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -378,8 +381,7 @@ void SdlRenderer::FillBackground(World& world) {
     const SDL_Rect box = Letterbox(ow, oh);
     World* previous = World::CurrentOrNull();
     world.MakeCurrent();
-    Color bg = kDefaultBackground;
-    if (const Camera* cam = Camera::Main()) bg = cam->backgroundColor;
+    const Color bg = ScreenBackground();
     if (previous) previous->MakeCurrent();
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -410,8 +412,7 @@ bool SdlRenderer::Draw(World& world) {
     // List the frame.
     next_.Clear();
     lostTexture_ = false;
-    Color bg = kDefaultBackground;
-    if (const Camera* cam = Camera::Main()) bg = cam->backgroundColor;
+    const Color bg = ScreenBackground();
     Cmd clear;
     clear.kind = Cmd::Kind::Fill;
     clear.blend = SDL_BLENDMODE_NONE;  // opaque: no blending needed
